@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# jw_add_test(<name> SOURCES <files...> LIBS <targets...> [X11] [LABELS <labels...>] [TIMEOUT <s>])
+#
+# A Qt Test program registered with CTest. Without X11 it runs on Qt's
+# offscreen platform; with X11 it runs under tests/with-x11.sh, which starts
+# its own Xvfb and openbox for the test.
+function(jw_add_test name)
+  cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE JW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" JW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(T_X11)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/with-x11.sh $<TARGET_FILE:${name}>)
+    set(labels x11 ${T_LABELS})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(labels ${T_LABELS})
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${labels}")
+endfunction()

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Text.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <vector>
+
+// The desktop's windows as the foreground keeper and the help command see
+// them. Window ids are the window system's own (X11 window ids); 0 is no
+// window. No call may block on another program.
+class WindowSystem {
+public:
+    using WindowId = std::uint64_t;
+
+    virtual ~WindowSystem() = default;
+
+    // False where there is no window system to talk to (the offscreen
+    // platform, Wayland without XWayland): every query then answers nothing.
+    virtual bool available() const = 0;
+
+    // The window that has the keyboard focus at top level; 0 when none.
+    virtual WindowId foregroundWindow() = 0;
+    // The window's title as GBK; empty when it has none or is no window.
+    virtual Text windowTitle(WindowId window) = 0;
+    // The process that owns the window, or 0 when it does not say.
+    virtual std::int64_t windowProcess(WindowId window) = 0;
+    // Top-level windows whose title is exactly this text.
+    virtual std::vector<WindowId> windowsTitled(const Text& title) = 0;
+
+    // Raises the window and asks the window manager to activate it.
+    virtual void bringToTop(WindowId window) = 0;
+    // Moves the pointer to a screen point (physical pixels), then presses and
+    // releases the left button there. The pointer stays at the point.
+    virtual void clickAt(QPoint screenPoint) = 0;
+    // Whether the screen point lies inside the window and no other top-level
+    // window covers the window there.
+    virtual bool pointShowsWindow(WindowId window, QPoint screenPoint) = 0;
+    // The window's outer frame on the screen, in physical pixels.
+    virtual QRect frameGeometry(WindowId window) = 0;
+    // Moves and resizes another program's window (outer frame).
+    virtual void moveWindow(WindowId window, QRect frame) = 0;
+    // The primary screen's size in physical pixels.
+    virtual QSize primaryScreenSize() = 0;
+    // Keeps the window above others, or lets it go, without re-creating,
+    // moving, resizing or activating it.
+    virtual void setAlwaysOnTop(WindowId window, bool onTop) = 0;
+};

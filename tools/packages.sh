@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The one list of Debian packages this project needs, by purpose, and the
+# routine that installs whichever of them are missing.
+#
+#   tools/packages.sh install [run|build|test|tools]...   install what is missing
+#   tools/packages.sh list    [run|build|test|tools]...   print the names
+#
+# "run" is what the trainer needs on a learner's machine, "build" what
+# compiling it needs, "test" what the test suite drives it with, "tools" what
+# regenerating the committed data (word files, pinyin table, help file) needs.
+set -euo pipefail
+
+run_packages=(
+  libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
+  libespeak-ng1 espeak-ng-data
+  libchm1
+  libx11-6 libxtst6
+  fonts-noto-cjk
+  xdg-utils
+  fcitx5-frontend-qt6
+)
+build_packages=(
+  cmake make g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libx11-dev libxtst-dev
+  libespeak-ng-dev
+  libchm-dev
+  libbenchmark-dev
+)
+test_packages=(
+  xvfb xauth openbox xdotool x11-utils
+  dbus dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
+  ibus ibus-libpinyin
+  espeak-ng sox
+  appstream desktop-file-utils dpkg-dev file
+  clang libclang-rt-14-dev
+)
+tools_packages=(
+  python3 python3-jieba unicode-data fp-utils
+)
+
+want=()
+action=${1:-install}
+shift || true
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(run build)
+for g in "${groups[@]}"; do
+  case "$g" in
+    run) want+=("${run_packages[@]}") ;;
+    build) want+=("${build_packages[@]}") ;;
+    test) want+=("${test_packages[@]}") ;;
+    tools) want+=("${tools_packages[@]}") ;;
+    *) echo "packages.sh: unknown group '$g' (run, build, test, tools)" >&2; exit 2 ;;
+  esac
+done
+
+case "$action" in
+  list) printf '%s\n' "${want[@]}" | sort -u; exit 0 ;;
+  install) ;;
+  *) echo "packages.sh: unknown action '$action' (install, list)" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in $(printf '%s\n' "${want[@]}" | sort -u); do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "packages.sh: run as root or install sudo to install: ${missing[*]}" >&2; exit 1; }
+  sudo=sudo
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
