@@ -13,7 +13,7 @@ set -euo pipefail
 
 run_packages=(
   libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
-  libespeak-ng1 espeak-ng-data
+  libespeak-ng1 espeak-ng-data libpcaudio0 libasound2
   libchm1
   libx11-6 libxtst6
   fonts-noto-cjk
@@ -24,7 +24,7 @@ build_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libx11-dev libxtst-dev
-  libespeak-ng-dev
+  libespeak-ng-dev libpcaudio-dev libasound2-dev
   libchm-dev
   libbenchmark-dev
 )

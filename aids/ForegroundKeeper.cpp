@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "aids/ForegroundKeeper.h"
+
+#include "app/DrillState.h"
+#include "platform/WindowSystem.h"
+#include "window/MainWindow.h"
+
+#include <unistd.h>
+
+namespace {
+// Where the keeper clicks, from the window's outer top-left corner.
+constexpr int clickRight = 270;
+constexpr int clickDown = 180;
+} // namespace
+
+ForegroundKeeper::ForegroundKeeper(MainWindow& window, DrillState& state, WindowSystem& windowSystem)
+    : m_window(window)
+    , m_state(state)
+    , m_windowSystem(windowSystem)
+{
+}
+
+bool ForegroundKeeper::isTrainerWindow(std::uint64_t window)
+{
+    if (window == 0)
+        return false;
+    // The trainer's own message boxes count as the trainer: clicking past
+    // them would leave the learner unable to answer them.
+    return window == m_window.nativeHandle() || m_windowSystem.windowProcess(window) == getpid();
+}
+
+void ForegroundKeeper::keeperTick()
+{
+    if (!m_windowSystem.available())
+        return;
+    if (isTrainerWindow(m_windowSystem.foregroundWindow()))
+        return;
+    const WindowSystem::WindowId trainer = m_window.nativeHandle();
+    m_windowSystem.bringToTop(trainer);
+    const QPoint corner = m_window.outerTopLeft();
+    const QPoint point(corner.x() + clickRight, corner.y() + clickDown);
+    // Click only where the trainer itself shows: another program's window
+    // over that point would get the click instead.
+    if (m_windowSystem.pointShowsWindow(trainer, point))
+        m_windowSystem.clickAt(point);
+}
+
+void ForegroundKeeper::helpWatchTick()
+{
+    if (!m_windowSystem.available())
+        return;
+    const WindowSystem::WindowId front = m_windowSystem.foregroundWindow();
+    m_state.foregroundTitle = front ? m_windowSystem.windowTitle(front) : Text();
+    if (m_state.foregroundTitle == gbk(helpViewerTitle)) {
+        m_window.setWindowVisible(false);
+        m_window.窗口置顶时钟.setPeriod(0);
+        return;
+    }
+    m_window.窗口置顶时钟.setPeriod(keeperPeriodMs);
+    m_window.setWindowVisible(true);
+    m_window.setAlwaysOnTop(true);
+}

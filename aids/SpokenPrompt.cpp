@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "aids/SpokenPrompt.h"
+
+#include "aids/SpeechObject.h"
+#include "app/DrillState.h"
+#include "window/MainWindow.h"
+
+namespace {
+constexpr int promptRate = 2;
+} // namespace
+
+SpokenPrompt::SpokenPrompt(MainWindow& window, DrillState& state)
+    : m_window(window)
+    , m_state(state)
+{
+}
+
+void SpokenPrompt::speakItem()
+{
+    if (!m_window.控制发音选择框.checked() || !m_state.speechVoice)
+        return;
+    m_state.speechVoice->setSpeakingRate(promptRate);
+    m_state.speechVoice->speak(m_window.显示文字透明标签.caption());
+}
+
+void SpokenPrompt::refocusInput() { m_window.文字输入编辑框.setFocus(); }

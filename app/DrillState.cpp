@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/DrillState.h"
+
+#include "aids/SpeechObject.h"
+
+DrillState::DrillState() = default;
+DrillState::~DrillState() = default;

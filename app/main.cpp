@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 键舞飞花: a trainer for typing Chinese.
+#include "app/Trainer.h"
+#include "platform/DesktopShell.h"
+#include "platform/DisplayCheck.h"
+#include "platform/EspeakSpeechEngine.h"
+#include "platform/EventWait.h"
+#include "platform/Files.h"
+#include "platform/QtMessageBox.h"
+#include "platform/RandomDraw.h"
+#include "platform/X11WindowSystem.h"
+#include "window/Fonts.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    preferX11Platform();
+    if (const QString problem = displayProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "jianwufeihua: %s\n", problem.toLocal8Bit().constData());
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("jianwufeihua"));
+    QApplication::setApplicationDisplayName(QStringLiteral("键舞飞花"));
+
+    // Every relative path (内容/, help.chm) is the program's own folder.
+    QDir::setCurrent(programFolder());
+    Fonts::install();
+
+    X11WindowSystem windowSystem;
+    QtMessageBox messageBox;
+    QtEventWait wait;
+    DesktopShell shell(windowSystem);
+    RandomDraw random;
+    Trainer trainer(PlatformServices { windowSystem, messageBox, wait, shell, random, [] {
+        return EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Playback);
+    } });
+    trainer.onQuit = [] { QApplication::exit(0); };
+    trainer.start();
+    application.exec();
+    return 0;
+}

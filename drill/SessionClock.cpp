@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drill/SessionClock.h"
+
+#include "app/DrillState.h"
+#include "drill/Counts.h"
+#include "platform/MessageBox.h"
+#include "window/MainWindow.h"
+
+#include <cmath>
+
+namespace {
+constexpr int clockPeriodMs = 1000;
+constexpr int keeperPeriodMs = 1000;
+constexpr double limitTolerance = 1e-7;
+constexpr auto timeUpText = "时间到了！";
+constexpr auto timeUpTitle = "注意：";
+} // namespace
+
+SessionClock::SessionClock(MainWindow& window, DrillState& state, MessageBox& messageBox)
+    : m_window(window)
+    , m_state(state)
+    , m_messageBox(messageBox)
+{
+}
+
+void SessionClock::tick()
+{
+    if (++m_state.elapsedSeconds == 60) {
+        m_state.elapsedSeconds = 0;
+        ++m_state.elapsedMinutes;
+    }
+    showFigures();
+    const double elapsed = m_state.elapsedMinutes * 60.0 + m_state.elapsedSeconds;
+    if (std::fabs(elapsed - m_state.timeLimitSeconds) <= limitTolerance)
+        timeUp();
+}
+
+void SessionClock::showFigures()
+{
+    m_window.计时标签.setCaption(textFromNumber(m_state.elapsedMinutes) + gbk(" 分 ")
+                                 + textFromNumber(m_state.elapsedSeconds) + gbk(" 秒"));
+
+    const double correct = Counts::read(m_window.正确数标签);
+    const double wrong = Counts::read(m_window.错误数标签);
+    const int accuracy = integerPart(correct / (correct + wrong) * 100);
+    m_window.正确率数标签.setCaption(textFromNumber(accuracy) + " %");
+
+    const double minutes = m_state.elapsedMinutes + m_state.elapsedSeconds / 60.0;
+    m_window.速度数标签.setCaption(textFromNumber(integerPart(Counts::read(m_window.正确数标签) / minutes)));
+}
+
+void SessionClock::timeUp()
+{
+    m_window.计时时钟.setPeriod(0);
+    m_window.窗口置顶时钟.setPeriod(0);
+    m_window.setAlwaysOnTop(false);
+    m_messageBox.show(gbk(timeUpText), gbk(timeUpTitle));
+    m_window.setAlwaysOnTop(true);
+    m_window.窗口置顶时钟.setPeriod(keeperPeriodMs);
+    m_state.elapsedMinutes = 0;
+    m_state.elapsedSeconds = 0;
+}
+
+void SessionClock::keyPressedInInput()
+{
+    if (m_window.计时时钟.period() == 0)
+        m_window.计时时钟.setPeriod(clockPeriodMs);
+}
+
+void SessionClock::restart()
+{
+    for (LabelUnit* label : { &m_window.正确数标签, &m_window.错误数标签, &m_window.正确率数标签,
+                              &m_window.速度数标签, &m_window.计时标签 })
+        label->setCaption(Text());
+    m_window.文字输入编辑框.setContent(Text());
+    m_window.计时时钟.setPeriod(clockPeriodMs);
+    m_state.elapsedMinutes = 0;
+    m_state.elapsedSeconds = 0;
+    m_window.计时标签.setCaption(gbk("0 分 0 秒"));
+    m_window.文字输入编辑框.setFocus();
+}
+
+void SessionClock::chooseLimit(int seconds, MenuItemUnit& item, const char* caption)
+{
+    m_state.timeLimitSeconds = seconds;
+    for (MenuItemUnit* each : { &m_window.五分钟菜单项, &m_window.十分钟菜单项, &m_window.二十分钟菜单项,
+                                &m_window.三十分钟菜单项, &m_window.无限制菜单项 })
+        each->setChecked(each == &item);
+    m_window.显示预设时间透明标签.setCaption(gbk(caption));
+}
+
+void SessionClock::chooseFiveMinutes() { chooseLimit(300, m_window.五分钟菜单项, "限时 5 分钟"); }
+void SessionClock::chooseTenMinutes() { chooseLimit(600, m_window.十分钟菜单项, "限时 10 分钟"); }
+void SessionClock::chooseTwentyMinutes() { chooseLimit(1200, m_window.二十分钟菜单项, "限时 20 分钟"); }
+void SessionClock::chooseThirtyMinutes() { chooseLimit(1800, m_window.三十分钟菜单项, "限时 30 分钟"); }
+void SessionClock::chooseNoLimit() { chooseLimit(0, m_window.无限制菜单项, "无时间限制"); }

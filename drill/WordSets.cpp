@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drill/WordSets.h"
+
+#include "aids/PinyinHint.h"
+#include "app/DrillState.h"
+#include "platform/Files.h"
+#include "platform/RandomDraw.h"
+#include "window/MainWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int singleCharacterBytes = 2;
+
+// The word file of each item length, relative to the program's folder.
+const char* wordFile(int itemBytes)
+{
+    switch (itemBytes) {
+    case 2:
+        return "内容/单字.txt";
+    case 4:
+        return "内容/两字.txt";
+    case 6:
+        return "内容/三字.txt";
+    case 8:
+        return "内容/四字.txt";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+WordSets::WordSets(MainWindow& window, DrillState& state, RandomDraw& random, PinyinHint& hint)
+    : m_window(window)
+    , m_state(state)
+    , m_random(random)
+    , m_hint(hint)
+{
+}
+
+void WordSets::chooseSingleCharacters() { chooseMode(2); }
+void WordSets::chooseTwoCharacterWords() { chooseMode(4); }
+void WordSets::chooseThreeCharacterWords() { chooseMode(6); }
+void WordSets::chooseFourCharacterWords() { chooseMode(8); }
+
+void WordSets::chooseMode(int itemBytes)
+{
+    m_state.itemBytes = itemBytes;
+    m_window.文字输入编辑框.setMaximumLength(itemBytes);
+    if (itemBytes == singleCharacterBytes) {
+        m_window.拼音选择选择框.setVisible(true);
+        m_hint.showLabels(m_window.拼音选择选择框.checked());
+    } else {
+        m_window.拼音选择选择框.setVisible(false);
+        m_hint.showLabels(false);
+    }
+    loadWordSet();
+}
+
+void WordSets::loadWordSet()
+{
+    const QColor background = m_window.backgroundColour();
+    m_window.载入字词编辑框.setBackgroundColour(background);
+    for (LabelUnit* label : { &m_window.速度标签, &m_window.每分数标签, &m_window.正确率标签, &m_window.正确标签,
+                              &m_window.错误标签 })
+        label->setBackgroundColour(background);
+
+    // Read anew every time: the learner may have changed the file.
+    const char* file = wordFile(m_state.itemBytes);
+    const Text words = file ? textOfBytes(readWholeFile(QString::fromUtf8(file))) : Text();
+    m_window.载入字词编辑框.setContent(words);
+    showNextItem();
+}
+
+void WordSets::showNextItem()
+{
+    MultiLineEditBoxUnit& store = m_window.载入字词编辑框;
+    const int length = textLength(store.content());
+    const int itemBytes = m_state.itemBytes;
+    const double items = itemBytes != 0 ? std::floor(static_cast<double>(length) / itemBytes) : 0.0;
+
+    m_random.reseed();
+    const int drawn = m_random.between(1, static_cast<int>(std::min(items, 2147483647.0)));
+    const double start = static_cast<double>(drawn) * itemBytes - itemBytes;
+    store.setSelectionStart(std::max(static_cast<int>(std::trunc(start)), 0));
+    store.setSelectionLength(itemBytes);
+    m_window.显示文字透明标签.setCaption(store.selectedText());
+    m_window.文字输入编辑框.setFocus();
+
+    if (itemBytes == singleCharacterBytes) {
+        m_hint.fillHint();
+    } else {
+        m_window.小写字母透明标签.setCaption(Text());
+        m_window.大写字母透明标签.setCaption(Text());
+    }
+}

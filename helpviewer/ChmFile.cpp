@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChmFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QtEndian>
+#include <chm_lib.h>
+#include <cstring>
+
+namespace {
+
+constexpr QByteArrayView fileSignature = "ITSF";
+constexpr auto systemDataPath = "/#SYSTEM";
+// No page, picture or index of a help file comes near this size; a larger
+// length is a damaged directory entry and is not read.
+constexpr qint64 largestObjectBytes = 64 * 1024 * 1024;
+
+enum SystemEntry : quint16 {
+    contentsFileEntry = 0,
+    indexFileEntry = 1,
+    defaultTopicEntry = 2,
+    titleEntry = 3,
+    languageEntry = 4,
+};
+
+// An entry's text: up to its first zero byte.
+QByteArray entryText(QByteArrayView data)
+{
+    const auto end = data.indexOf('\0');
+    return (end < 0 ? data : data.first(end)).toByteArray();
+}
+
+// The usual names of a start page, for a file that names none.
+constexpr const char* usualStartPages[] = {"/index.html", "/index.htm", "/default.html", "/default.htm"};
+
+bool isPage(const QString& path)
+{
+    return path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
+}
+
+int collectName(chmFile*, chmUnitInfo* info, void* context)
+{
+    auto* names = static_cast<QStringList*>(context);
+    names->append(QString::fromUtf8(info->path, static_cast<qsizetype>(strnlen(info->path, sizeof info->path))));
+    return CHM_ENUMERATOR_CONTINUE;
+}
+
+} // namespace
+
+ChmFile::SystemData ChmFile::parseSystemData(QByteArrayView bytes)
+{
+    // A 32-bit version, then entries of a 16-bit code, a 16-bit length and
+    // that many bytes of data, all little-endian.
+    constexpr qsizetype versionBytes = 4;
+    constexpr qsizetype entryHeaderBytes = 4;
+    SystemData system;
+    qsizetype at = versionBytes;
+    while (at + entryHeaderBytes <= bytes.size()) {
+        const auto code = qFromLittleEndian<quint16>(bytes.data() + at);
+        const auto length = qFromLittleEndian<quint16>(bytes.data() + at + 2);
+        at += entryHeaderBytes;
+        if (length > bytes.size() - at)
+            break;
+        const QByteArrayView data = bytes.sliced(at, length);
+        at += length;
+        switch (code) {
+        case contentsFileEntry: system.contentsFile = entryText(data); break;
+        case indexFileEntry: system.indexFile = entryText(data); break;
+        case defaultTopicEntry: system.defaultTopic = entryText(data); break;
+        case titleEntry: system.title = entryText(data); break;
+        case languageEntry:
+            if (data.size() >= 4)
+                system.languageId = qFromLittleEndian<quint32>(data.data());
+            break;
+        default: break;
+        }
+    }
+    return system;
+}
+
+const char* ChmFile::codePageOfLanguage(quint32 languageId)
+{
+    // The primary language is the low ten bits; Chinese also needs the
+    // sub-language, which tells the traditional script from the simplified.
+    constexpr quint32 primaryMask = 0x3FF;
+    constexpr quint32 chinese = 0x04;
+    constexpr quint32 taiwan = 0x0404, hongKong = 0x0C04, macao = 0x1404;
+    struct Row {
+        quint32 language;
+        const char* codePage;
+    };
+    static constexpr Row rows[] = {
+        {0x11, "Shift_JIS"}, {0x12, "windows-949"}, {0x1E, "windows-874"},
+        {0x19, "windows-1251"}, {0x22, "windows-1251"}, {0x23, "windows-1251"}, {0x02, "windows-1251"},
+        {0x2F, "windows-1251"}, {0x05, "windows-1250"}, {0x0E, "windows-1250"}, {0x15, "windows-1250"},
+        {0x18, "windows-1250"}, {0x1A, "windows-1250"}, {0x1B, "windows-1250"}, {0x24, "windows-1250"},
+        {0x1C, "windows-1250"}, {0x08, "windows-1253"}, {0x1F, "windows-1254"}, {0x0D, "windows-1255"},
+        {0x01, "windows-1256"}, {0x29, "windows-1256"}, {0x20, "windows-1256"}, {0x25, "windows-1257"},
+        {0x26, "windows-1257"}, {0x27, "windows-1257"}, {0x2A, "windows-1258"},
+    };
+    const quint32 primary = languageId & primaryMask;
+    if (primary == chinese)
+        return languageId == taiwan || languageId == hongKong || languageId == macao ? "Big5" : "GBK";
+    for (const Row& row : rows)
+        if (row.language == primary)
+            return row.codePage;
+    return "windows-1252";
+}
+
+void ChmFile::Closer::operator()(chmFile* file) const
+{
+    chm_close(file);
+}
+
+ChmFile::ChmFile() = default;
+ChmFile::~ChmFile() = default;
+ChmFile::ChmFile(ChmFile&& other) noexcept = default;
+ChmFile& ChmFile::operator=(ChmFile&& other) noexcept = default;
+
+bool ChmFile::open(const QString& path)
+{
+    m_file.reset();
+    m_system = {};
+    // chmlib takes any bytes for a file; a quick look at the signature keeps
+    // folders, empty files and other formats away from it.
+    QFile probe(path);
+    if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly) || probe.read(fileSignature.size()) != fileSignature)
+        return false;
+    probe.close();
+    m_file.reset(chm_open(QFile::encodeName(path).constData()));
+    if (!m_file)
+        return false;
+    if (const auto system = read(QString::fromLatin1(systemDataPath)))
+        m_system = parseSystemData(*system);
+    return true;
+}
+
+QString ChmFile::title() const
+{
+    return decode(m_system.title);
+}
+
+QString ChmFile::defaultTopic() const
+{
+    if (!m_file)
+        return {};
+    const QStringList names = fileNames();
+    const auto holds = [&](const QString& path) { return names.contains(path, Qt::CaseInsensitive); };
+    if (const QString named = pathOf(m_system.defaultTopic); !m_system.defaultTopic.isEmpty() && holds(named))
+        return named;
+    for (const char* page : usualStartPages)
+        if (holds(QString::fromLatin1(page)))
+            return QString::fromLatin1(page);
+    for (const QString& name : names)
+        if (isPage(name))
+            return name;
+    return {};
+}
+
+QString ChmFile::contentsFile() const
+{
+    return m_system.contentsFile.isEmpty() ? QString() : pathOf(m_system.contentsFile);
+}
+
+QString ChmFile::indexFile() const
+{
+    return m_system.indexFile.isEmpty() ? QString() : pathOf(m_system.indexFile);
+}
+
+QStringList ChmFile::fileNames() const
+{
+    QStringList names;
+    if (m_file)
+        chm_enumerate(m_file.get(), CHM_ENUMERATE_ALL, collectName, &names);
+    return names;
+}
+
+std::optional<QByteArray> ChmFile::read(const QString& path) const
+{
+    if (!m_file || path.isEmpty())
+        return std::nullopt;
+    const QByteArray name = (path.startsWith(u'/') || path.startsWith(QLatin1String("::")) ? path : u'/' + path).toUtf8();
+    if (name.size() > CHM_MAX_PATHLEN)
+        return std::nullopt;
+    chmUnitInfo info{};
+    if (chm_resolve_object(m_file.get(), name.constData(), &info) != CHM_RESOLVE_SUCCESS)
+        return std::nullopt;
+    if (info.length > static_cast<LONGUINT64>(largestObjectBytes))
+        return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(info.length), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const LONGINT64 got = chm_retrieve_object(m_file.get(), &info, reinterpret_cast<unsigned char*>(bytes.data()) + done,
+                                                  static_cast<LONGUINT64>(done), bytes.size() - done);
+        if (got <= 0)
+            return std::nullopt;
+        done += got;
+    }
+    return bytes;
+}
+
+QString ChmFile::decode(QByteArrayView bytes) const
+{
+    QStringDecoder decoder(codePageOfLanguage(m_system.languageId));
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+// A path named in the #SYSTEM data ("index.html") as a path inside the file.
+QString ChmFile::pathOf(const QByteArray& bytes) const
+{
+    const QString path = decode(bytes);
+    return path.startsWith(u'/') ? path : u'/' + path;
+}

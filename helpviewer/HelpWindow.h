@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ChmFile.h"
+
+#include <QMainWindow>
+
+class ChmBrowser;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The help viewer's window: the contents of the help file beside the page
+// being read, titled with the help file's own title, by which the trainer
+// knows that its help is in front.
+class HelpWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Takes the opened help file and shows its first page.
+    explicit HelpWindow(ChmFile file, const QString& fallbackTitle, QWidget* parent = nullptr);
+
+private:
+    void createContents();
+    void openTopic(QTreeWidgetItem* item);
+
+    ChmFile m_file;
+    ChmBrowser* m_browser = nullptr;
+    QTreeWidget* m_contents = nullptr;
+};

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/DesktopShell.h"
+
+#include "platform/Files.h"
+#include "platform/WindowSystem.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/types.h>
+#include <utility>
+
+namespace {
+
+constexpr auto viewerProgramName = "jianwufeihua-help";
+constexpr auto helpFileSuffix = "chm";
+constexpr auto deletedMark = " (deleted)"; // how Linux marks a program file replaced while it runs
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+} // namespace
+
+DesktopShell::DesktopShell(WindowSystem& windowSystem, QString programFolder)
+    : windowSystem_(windowSystem),
+      programFolder_(programFolder.isEmpty() ? ::programFolder() : std::move(programFolder))
+{
+}
+
+void DesktopShell::openFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo viewer(viewerPath());
+    if (file.suffix().compare(QLatin1String(helpFileSuffix), Qt::CaseInsensitive) == 0 && viewer.isFile()
+        && viewer.isExecutable()) {
+        std::erase_if(startedViewers_, [this](std::int64_t pid) { return !runsViewer(pid); });
+        qint64 pid = 0;
+        if (QProcess::startDetached(viewer.filePath(), {file.absoluteFilePath()}, QString(), &pid) && pid > 0)
+            startedViewers_.push_back(pid);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+void DesktopShell::openWebAddress(const QString& url)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    if (isWebAddress(address))
+        QDesktopServices::openUrl(address);
+}
+
+void DesktopShell::endHelpViewerTitled(const Text& title)
+{
+    for (const WindowSystem::WindowId window : windowSystem_.windowsTitled(title)) {
+        const std::int64_t pid = windowSystem_.windowProcess(window);
+        const auto started = std::find(startedViewers_.begin(), startedViewers_.end(), pid);
+        if (pid <= 0 || started == startedViewers_.end())
+            continue; // some other program's window: never ours to end
+        if (runsViewer(pid))
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        startedViewers_.erase(started);
+    }
+}
+
+QString DesktopShell::viewerPath() const
+{
+    return QDir(programFolder_).filePath(QLatin1String(viewerProgramName));
+}
+
+bool DesktopShell::runsViewer(std::int64_t pid) const
+{
+    QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (running.endsWith(QLatin1String(deletedMark)))
+        running.chop(static_cast<int>(qstrlen(deletedMark)));
+    return !running.isEmpty() && running == QFileInfo(viewerPath()).canonicalFilePath();
+}

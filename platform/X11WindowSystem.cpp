@@ -1,0 +1,543 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/X11WindowSystem.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSizeF>
+#include <QString>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <algorithm>
+#include <cstring>
+
+// Xlib's macros (None, Bool, Status, ...) clash with Qt: its headers come last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// Longest property read, in 32-bit units: titles and window lists stay far below.
+constexpr long maxPropertyUnits = 1L << 16;
+// How deep below a frame the client window is looked for.
+constexpr int maxClientDepth = 3;
+// The WM_STATE values of a window the manager does not show at all.
+constexpr long withdrawnState = 0;
+// Who asks the window manager: 1 is an ordinary program, 2 a pager or a
+// taskbar acting for the user, which focus-stealing prevention lets through.
+constexpr long sourceApplication = 1;
+constexpr long sourceUser = 2;
+// _NET_WM_STATE actions.
+constexpr long stateRemove = 0;
+constexpr long stateAdd = 1;
+// _NET_MOVERESIZE_WINDOW: x, y, width and height given, placed by the frame's
+// top-left corner.
+constexpr long moveResizeAllGiven = (1L << 8) | (1L << 9) | (1L << 10) | (1L << 11);
+constexpr long moveResizeSourceShift = 12;
+constexpr int leftButton = 1;
+constexpr auto timePropertyName = "_JIANWUFEIHUA_SERVER_TIME";
+
+int errorsSeen = 0;
+
+int countError(Display*, XErrorEvent*)
+{
+    ++errorsSeen;
+    return 0;
+}
+
+// Keeps X errors (a window that vanished between two calls) from reaching
+// the default handler, which would end the program, for as long as it lives.
+// Leaving it syncs, so errors of requests sent inside are counted inside.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display)
+        : display_(display), previous_(XSetErrorHandler(countError)), errorsBefore_(errorsSeen)
+    {
+    }
+    ~ErrorTrap()
+    {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    // Whether any request so far failed; waits for the server's answers.
+    bool failed()
+    {
+        XSync(display_, False);
+        return errorsSeen != errorsBefore_;
+    }
+
+private:
+    Display* display_;
+    XErrorHandler previous_;
+    int errorsBefore_;
+};
+
+struct Property {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    QByteArray bytes; // items of 8 bits as they are; of 32 bits as longs
+};
+
+Atom atomNamed(Display* display, const char* name)
+{
+    return XInternAtom(display, name, False);
+}
+
+std::optional<Property> readProperty(Display* display, Window window, Atom name, Atom type)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, window, name, 0, maxPropertyUnits, False, type,
+                                          &actualType, &format, &items, &remaining, &data);
+    if (status != Success || actualType == None) {
+        if (data)
+            XFree(data);
+        return std::nullopt;
+    }
+    Property property;
+    property.type = actualType;
+    property.format = format;
+    property.items = items;
+    const std::size_t itemSize = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+    if (data) {
+        property.bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items * itemSize));
+        XFree(data);
+    }
+    return property;
+}
+
+// A property of 32-bit items (windows, cardinals, atoms) as numbers.
+std::vector<unsigned long> numbersOf(Display* display, Window window, const char* name, Atom type)
+{
+    const auto property = readProperty(display, window, atomNamed(display, name), type);
+    if (!property || property->format != 32 || property->type != type)
+        return {};
+    std::vector<unsigned long> numbers(property->items);
+    std::memcpy(numbers.data(), property->bytes.constData(), numbers.size() * sizeof(long));
+    return numbers;
+}
+
+std::vector<Window> childrenOf(Display* display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return {};
+    std::vector<Window> result(children, children + count);
+    if (children)
+        XFree(children);
+    return result;
+}
+
+Window parentOf(Display* display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent;
+}
+
+} // namespace
+
+void preferX11Platform()
+{
+    const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
+    if (waylandSession && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+}
+
+X11WindowSystem::X11WindowSystem()
+{
+    if (!qGuiApp)
+        return;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display())
+        return;
+    display_ = x11->display();
+
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    hasXTest_ = XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor);
+
+    timeDisplay_ = XOpenDisplay(DisplayString(display_));
+    if (timeDisplay_) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.event_mask = PropertyChangeMask;
+        timeWindow_ = XCreateWindow(timeDisplay_, DefaultRootWindow(timeDisplay_), -1, -1, 1, 1, 0,
+                                    CopyFromParent, InputOnly, CopyFromParent,
+                                    CWOverrideRedirect | CWEventMask, &attributes);
+        XFlush(timeDisplay_);
+    }
+}
+
+X11WindowSystem::~X11WindowSystem()
+{
+    if (timeDisplay_)
+        XCloseDisplay(timeDisplay_); // takes its window with it
+}
+
+bool X11WindowSystem::available() const
+{
+    return display_ != nullptr;
+}
+
+WindowSystem::WindowId X11WindowSystem::foregroundWindow()
+{
+    if (!display_)
+        return 0;
+    ErrorTrap trap(display_);
+    const Window root = DefaultRootWindow(display_);
+    const auto active = numbersOf(display_, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    if (!active.empty() && active.front() != None)
+        return active.front();
+
+    // No window manager keeps the active window (or it has not focused
+    // anything yet): the input focus tells, often on a child window.
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    if (focus == PointerRoot) {
+        Window pointerRoot = 0;
+        Window child = None;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        XQueryPointer(display_, root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask);
+        focus = child;
+    }
+    if (focus == None || focus == root)
+        return 0;
+    const WindowId client = clientWindowOf(focus);
+    return trap.failed() ? 0 : client;
+}
+
+Text X11WindowSystem::windowTitle(WindowId window)
+{
+    const auto title = unicodeTitle(window);
+    return title ? toText(*title) : Text();
+}
+
+std::int64_t X11WindowSystem::windowProcess(WindowId window)
+{
+    if (!display_ || !window)
+        return 0;
+    ErrorTrap trap(display_);
+    const auto pid = numbersOf(display_, window, "_NET_WM_PID", XA_CARDINAL);
+    return pid.empty() ? 0 : static_cast<std::int64_t>(pid.front());
+}
+
+std::vector<WindowSystem::WindowId> X11WindowSystem::windowsTitled(const Text& title)
+{
+    std::vector<WindowId> titled;
+    if (!display_)
+        return titled;
+    for (const WindowId window : clientWindows()) {
+        const auto windowTitle = unicodeTitle(window);
+        if (windowTitle && toText(*windowTitle) == title)
+            titled.push_back(window);
+    }
+    return titled;
+}
+
+void X11WindowSystem::bringToTop(WindowId window)
+{
+    if (!display_ || !window)
+        return;
+    {
+        // The window manager turns this into raising the frame.
+        ErrorTrap trap(display_);
+        XRaiseWindow(display_, window);
+    }
+    if (windowManagerSupports("_NET_ACTIVE_WINDOW")) {
+        const auto active = numbersOf(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        const long current = active.empty() ? 0 : static_cast<long>(active.front());
+        sendToRoot(window, "_NET_ACTIVE_WINDOW",
+                   {sourceUser, static_cast<long>(serverTime()), current, 0, 0});
+        return;
+    }
+    // Without a window manager the focus is ours to give.
+    ErrorTrap trap(display_);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable)
+        XSetInputFocus(display_, window, RevertToParent, serverTime());
+}
+
+void X11WindowSystem::clickAt(QPoint screenPoint)
+{
+    if (!display_ || !hasXTest_)
+        return;
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), screenPoint.x(), screenPoint.y(), CurrentTime);
+    XTestFakeButtonEvent(display_, leftButton, True, CurrentTime);
+    XTestFakeButtonEvent(display_, leftButton, False, CurrentTime);
+    XFlush(display_);
+}
+
+bool X11WindowSystem::pointShowsWindow(WindowId window, QPoint screenPoint)
+{
+    if (!display_ || !window)
+        return false;
+    if (!frameGeometry(window).contains(screenPoint))
+        return false;
+    ErrorTrap trap(display_);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    const Window topLevel = topLevelAncestor(window);
+    const auto stacking = childrenOf(display_, DefaultRootWindow(display_)); // bottom to top
+    auto above = std::find(stacking.begin(), stacking.end(), topLevel);
+    if (above == stacking.end())
+        return false;
+    for (++above; above != stacking.end(); ++above) {
+        XWindowAttributes other{};
+        if (!XGetWindowAttributes(display_, *above, &other))
+            continue; // gone meanwhile
+        if (other.map_state != IsViewable || other.c_class != InputOutput)
+            continue;
+        const QRect otherFrame(other.x, other.y, other.width + 2 * other.border_width,
+                               other.height + 2 * other.border_width);
+        if (otherFrame.contains(screenPoint))
+            return false;
+    }
+    return true;
+}
+
+QRect X11WindowSystem::frameGeometry(WindowId window)
+{
+    if (!display_ || !window)
+        return {};
+    ErrorTrap trap(display_);
+    const Window root = DefaultRootWindow(display_);
+    if (const auto extents = frameExtents(window)) {
+        Window child = 0;
+        int x = 0, y = 0;
+        Window geometryRoot = 0;
+        int ignoredX = 0, ignoredY = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (!XTranslateCoordinates(display_, window, root, 0, 0, &x, &y, &child)
+            || !XGetGeometry(display_, window, &geometryRoot, &ignoredX, &ignoredY, &width, &height, &border, &depth))
+            return {};
+        const auto [left, right, top, bottom] = *extents;
+        return QRect(x - static_cast<int>(left), y - static_cast<int>(top),
+                     static_cast<int>(width + left + right), static_cast<int>(height + top + bottom));
+    }
+    const Window topLevel = topLevelAncestor(window);
+    Window geometryRoot = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!topLevel || !XGetGeometry(display_, topLevel, &geometryRoot, &x, &y, &width, &height, &border, &depth))
+        return {};
+    return QRect(x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border));
+}
+
+void X11WindowSystem::moveWindow(WindowId window, QRect frame)
+{
+    if (!display_ || !window || frame.isEmpty())
+        return;
+    ErrorTrap trap(display_);
+    const auto [left, right, top, bottom] = frameExtents(window).value_or(std::array<long, 4>{});
+    const long clientWidth = std::max(1L, frame.width() - left - right);
+    const long clientHeight = std::max(1L, frame.height() - top - bottom);
+    if (windowManagerSupports("_NET_MOVERESIZE_WINDOW")) {
+        sendToRoot(window, "_NET_MOVERESIZE_WINDOW",
+                   {NorthWestGravity | moveResizeAllGiven | (sourceUser << moveResizeSourceShift),
+                    frame.x(), frame.y(), clientWidth, clientHeight});
+        return;
+    }
+    // A window manager that keeps no such message places the frame by the
+    // client's gravity, north-west unless the client asked otherwise.
+    XMoveResizeWindow(display_, window, frame.x(), frame.y(), static_cast<unsigned int>(clientWidth),
+                      static_cast<unsigned int>(clientHeight));
+}
+
+QSize X11WindowSystem::primaryScreenSize()
+{
+    if (!display_)
+        return {};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+}
+
+void X11WindowSystem::setAlwaysOnTop(WindowId window, bool onTop)
+{
+    if (!display_ || !window)
+        return;
+    ErrorTrap trap(display_);
+    const Atom above = atomNamed(display_, "_NET_WM_STATE_ABOVE");
+    if (hasWmState(window) && windowManagerSupports("_NET_WM_STATE")) {
+        sendToRoot(window, "_NET_WM_STATE",
+                   {onTop ? stateAdd : stateRemove, static_cast<long>(above), 0, sourceApplication, 0});
+        return;
+    }
+    // Not managed yet: the window manager reads the property when it maps
+    // the window.
+    const Atom state = atomNamed(display_, "_NET_WM_STATE");
+    std::vector<unsigned long> atoms = numbersOf(display_, window, "_NET_WM_STATE", XA_ATOM);
+    atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
+    if (onTop)
+        atoms.push_back(above);
+    XChangeProperty(display_, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+}
+
+std::optional<QString> X11WindowSystem::unicodeTitle(WindowId window)
+{
+    if (!display_ || !window)
+        return std::nullopt;
+    ErrorTrap trap(display_);
+    const Atom utf8 = atomNamed(display_, "UTF8_STRING");
+    const auto netName = readProperty(display_, window, atomNamed(display_, "_NET_WM_NAME"), utf8);
+    if (netName && netName->type == utf8 && netName->format == 8)
+        return QString::fromUtf8(netName->bytes);
+
+    const auto name = readProperty(display_, window, XA_WM_NAME, AnyPropertyType);
+    if (!name || name->format != 8)
+        return std::nullopt;
+    if (name->type == XA_STRING)
+        return QString::fromLatin1(name->bytes);
+    if (name->type == utf8)
+        return QString::fromUtf8(name->bytes);
+    // Compound text and the like: Xlib knows how to read them.
+    XTextProperty text{};
+    text.value = reinterpret_cast<unsigned char*>(const_cast<char*>(name->bytes.constData()));
+    text.encoding = name->type;
+    text.format = name->format;
+    text.nitems = static_cast<unsigned long>(name->bytes.size());
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display_, &text, &list, &count) != Success || !list)
+        return std::nullopt;
+    QString title;
+    for (int i = 0; i < count; ++i)
+        title += QString::fromUtf8(list[i]);
+    XFreeStringList(list);
+    return title;
+}
+
+WindowSystem::WindowId X11WindowSystem::clientWindowOf(WindowId window)
+{
+    const Window root = DefaultRootWindow(display_);
+    // Up from the window: the focus may sit on a child of the client.
+    for (Window up = window; up && up != root; up = parentOf(display_, up)) {
+        if (hasWmState(up))
+            return up;
+    }
+    // Down from the top-level window: the focus may sit on a frame.
+    const Window topLevel = topLevelAncestor(window);
+    std::vector<Window> level{topLevel};
+    for (int depth = 0; depth < maxClientDepth && !level.empty(); ++depth) {
+        std::vector<Window> next;
+        for (const Window candidate : level) {
+            if (depth > 0 && hasWmState(candidate))
+                return candidate;
+            const auto children = childrenOf(display_, candidate);
+            next.insert(next.end(), children.begin(), children.end());
+        }
+        level = std::move(next);
+    }
+    return topLevel; // no window manager: the top-level window is the client
+}
+
+WindowSystem::WindowId X11WindowSystem::topLevelAncestor(WindowId window)
+{
+    const Window root = DefaultRootWindow(display_);
+    Window current = window;
+    while (current) {
+        const Window parent = parentOf(display_, current);
+        if (!parent)
+            return 0;
+        if (parent == root)
+            return current;
+        current = parent;
+    }
+    return 0;
+}
+
+std::vector<WindowSystem::WindowId> X11WindowSystem::clientWindows()
+{
+    ErrorTrap trap(display_);
+    const Window root = DefaultRootWindow(display_);
+    const auto managed = numbersOf(display_, root, "_NET_CLIENT_LIST", XA_WINDOW);
+    if (!managed.empty())
+        return {managed.begin(), managed.end()};
+    std::vector<WindowId> clients;
+    for (const Window topLevel : childrenOf(display_, root))
+        clients.push_back(clientWindowOf(topLevel));
+    return clients;
+}
+
+bool X11WindowSystem::hasWmState(WindowId window)
+{
+    const Atom wmState = atomNamed(display_, "WM_STATE");
+    const auto state = readProperty(display_, window, wmState, wmState);
+    if (!state || state->type != wmState || state->format != 32 || state->items == 0)
+        return false;
+    long value = 0;
+    std::memcpy(&value, state->bytes.constData(), sizeof value);
+    return value != withdrawnState;
+}
+
+bool X11WindowSystem::windowManagerSupports(const char* atomName)
+{
+    ErrorTrap trap(display_);
+    const auto supported = numbersOf(display_, DefaultRootWindow(display_), "_NET_SUPPORTED", XA_ATOM);
+    return std::find(supported.begin(), supported.end(), atomNamed(display_, atomName)) != supported.end();
+}
+
+std::optional<std::array<long, 4>> X11WindowSystem::frameExtents(WindowId window)
+{
+    const auto extents = numbersOf(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() != 4)
+        return std::nullopt;
+    return std::array<long, 4>{static_cast<long>(extents[0]), static_cast<long>(extents[1]),
+                               static_cast<long>(extents[2]), static_cast<long>(extents[3])};
+}
+
+unsigned long X11WindowSystem::serverTime()
+{
+    if (!timeDisplay_ || !timeWindow_)
+        return CurrentTime;
+    // Appending nothing to a property of our own window changes nothing but
+    // makes the server report the moment, on our own connection.
+    const Atom timeProperty = atomNamed(timeDisplay_, timePropertyName);
+    XChangeProperty(timeDisplay_, timeWindow_, timeProperty, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XSync(timeDisplay_, False);
+    unsigned long time = CurrentTime;
+    XEvent event;
+    while (XCheckTypedWindowEvent(timeDisplay_, timeWindow_, PropertyNotify, &event))
+        time = event.xproperty.time;
+    return time;
+}
+
+void X11WindowSystem::sendToRoot(WindowId window, const char* messageType, const std::array<long, 5>& data)
+{
+    ErrorTrap trap(display_);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atomNamed(display_, messageType);
+    event.xclient.format = 32;
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The four word files that ship in 内容/: every item a whole slice of real
+// GB2312 characters, so that no draw ever shows half a character, a stray
+// byte or the same word twice as often as the others.
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <QSet>
+#include <QTest>
+
+#include <string>
+
+namespace {
+
+constexpr auto wordFolder = JW_SOURCE_DIR "/内容/";
+// The draw yields at most 32,768 different items.
+constexpr int reachableItems = 32768;
+
+// The Chinese characters of GB2312: lead bytes B0 to F7, trail bytes A1 to FE;
+// row D7 ends at F9.
+constexpr unsigned char firstHanziLead = 0xB0;
+constexpr unsigned char lastHanziLead = 0xF7;
+constexpr unsigned char firstTrail = 0xA1;
+constexpr unsigned char lastTrail = 0xFE;
+constexpr unsigned char shortRowLead = 0xD7;
+constexpr unsigned char shortRowLastTrail = 0xF9;
+// Level 1 is rows B0 to D7: 3,755 characters.
+constexpr unsigned char lastLevelOneLead = 0xD7;
+constexpr int levelOneCharacters = 3755;
+
+std::string wordFile(const QString& name)
+{
+    return readWholeFile(QString::fromUtf8(wordFolder) + name);
+}
+
+bool isGb2312Hanzi(unsigned char lead, unsigned char trail)
+{
+    if (lead < firstHanziLead || lead > lastHanziLead || trail < firstTrail || trail > lastTrail)
+        return false;
+    return lead != shortRowLead || trail <= shortRowLastTrail;
+}
+
+// "item 12 (B0A1...)" for a failure message.
+QByteArray describeItem(int index, std::string_view item)
+{
+    return "item " + QByteArray::number(index + 1) + " ("
+        + QByteArray(item.data(), static_cast<qsizetype>(item.size())).toHex().toUpper() + ")";
+}
+
+} // namespace
+
+class WordFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyFileIsWholeItems_data();
+    void everyFileIsWholeItems();
+    void everyItemIsChineseCharacters_data();
+    void everyItemIsChineseCharacters();
+    void noItemComesTwice_data();
+    void noItemComesTwice();
+    void singleCharactersAreLevelOneInCodeOrder();
+
+private:
+    void addWordFiles();
+};
+
+void WordFilesTest::addWordFiles()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("itemBytes");
+    QTest::newRow("单字") << QStringLiteral("单字.txt") << 2;
+    QTest::newRow("两字") << QStringLiteral("两字.txt") << 4;
+    QTest::newRow("三字") << QStringLiteral("三字.txt") << 6;
+    QTest::newRow("四字") << QStringLiteral("四字.txt") << 8;
+}
+
+void WordFilesTest::everyFileIsWholeItems_data() { addWordFiles(); }
+
+// Nothing between, before or after the items: a single extra byte, or a zero
+// byte that ends the text early, would shift or lose every item after it.
+void WordFilesTest::everyFileIsWholeItems()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, itemBytes);
+    const std::string bytes = wordFile(fileName);
+    QVERIFY2(!bytes.empty(), "missing or empty");
+    QCOMPARE(bytes.size() % static_cast<std::size_t>(itemBytes), std::size_t{0});
+    QCOMPARE(textOfBytes(bytes).size(), bytes.size());
+    QVERIFY2(static_cast<int>(bytes.size() / itemBytes) <= reachableItems,
+             "items beyond the reach of the draw");
+}
+
+void WordFilesTest::everyItemIsChineseCharacters_data() { addWordFiles(); }
+
+// Each item shows as itemBytes / 2 Chinese characters, none of them a symbol,
+// a letter or a code the learner's input method cannot produce.
+void WordFilesTest::everyItemIsChineseCharacters()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, itemBytes);
+    const std::string bytes = wordFile(fileName);
+    QVERIFY(!bytes.empty());
+    const std::string_view all(bytes);
+    for (std::size_t at = 0; at + itemBytes <= all.size(); at += itemBytes) {
+        const std::string_view item = all.substr(at, itemBytes);
+        const int index = static_cast<int>(at / itemBytes);
+        for (std::size_t c = 0; c < item.size(); c += 2) {
+            const auto lead = static_cast<unsigned char>(item[c]);
+            const auto trail = static_cast<unsigned char>(item[c + 1]);
+            QVERIFY2(isGb2312Hanzi(lead, trail), describeItem(index, item).constData());
+        }
+        const QString shown = toQString(item);
+        QVERIFY2(shown.size() == itemBytes / 2, describeItem(index, item).constData());
+        for (QChar character : shown)
+            QVERIFY2(character.script() == QChar::Script_Han, describeItem(index, item).constData());
+    }
+}
+
+void WordFilesTest::noItemComesTwice_data() { addWordFiles(); }
+
+// A repeated item would be drawn twice as often as the others.
+void WordFilesTest::noItemComesTwice()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, itemBytes);
+    const std::string bytes = wordFile(fileName);
+    QVERIFY(!bytes.empty());
+    QSet<QByteArray> seen;
+    for (std::size_t at = 0; at + itemBytes <= bytes.size(); at += itemBytes) {
+        const QByteArray item(bytes.data() + at, itemBytes);
+        QVERIFY2(!seen.contains(item), describeItem(static_cast<int>(at / itemBytes), item.toStdString()).constData());
+        seen.insert(item);
+    }
+}
+
+// The single-character set is the whole of GB2312 level 1, each character
+// once, B0A1 first and D7F9 last.
+void WordFilesTest::singleCharactersAreLevelOneInCodeOrder()
+{
+    std::string levelOne;
+    for (unsigned lead = firstHanziLead; lead <= lastLevelOneLead; ++lead) {
+        const unsigned lastCell = lead == shortRowLead ? shortRowLastTrail : lastTrail;
+        for (unsigned trail = firstTrail; trail <= lastCell; ++trail) {
+            levelOne += static_cast<char>(lead);
+            levelOne += static_cast<char>(trail);
+        }
+    }
+    const std::string bytes = wordFile(QStringLiteral("单字.txt"));
+    QCOMPARE(static_cast<int>(bytes.size() / 2), levelOneCharacters);
+    QVERIFY2(bytes == levelOne, "not level 1 in code order");
+}
+
+QTEST_GUILESS_MAIN(WordFilesTest)
+#include "WordFilesTest.moc"

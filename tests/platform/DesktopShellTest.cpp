@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop shell with a recording xdg-open first on PATH, and with real
+// windows of other programs titled like the help viewer.
+#include "platform/DesktopShell.h"
+#include "platform/X11WindowSystem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+constexpr auto helpTitle = "使 用 说 明";
+constexpr auto viewerName = "jianwufeihua-help";
+constexpr int startTimeoutMs = 10000;
+// How long a call that should start nothing is given to start something
+// anyway before the record is read.
+constexpr int quietMs = 500;
+constexpr auto sentinel = "https://sentinel.example.org";
+
+bool processRuns(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = status.readAll();
+    const qsizetype afterName = line.lastIndexOf(')');
+    return afterName >= 0 && line.mid(afterName + 2, 1) != "Z"; // an ended process nobody reaped yet
+}
+
+} // namespace
+
+class DesktopShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void webAddressGoesToTheBrowserOnce_data();
+    void webAddressGoesToTheBrowserOnce();
+    void filesGoToTheirPrograms_data();
+    void filesGoToTheirPrograms();
+    void endsOnlyItsOwnViewer_data();
+    void endsOnlyItsOwnViewer();
+
+private:
+    QStringList recorded();
+    // The windows titled so and their processes.
+    std::vector<std::pair<WindowSystem::WindowId, std::int64_t>> titled(const QString& title);
+
+    QTemporaryDir pathDir_;
+    QString recordPath_;
+    std::unique_ptr<X11WindowSystem> windows_;
+    std::unique_ptr<QTemporaryDir> programDir_;
+    std::vector<std::unique_ptr<QProcess>> others_;
+    std::vector<std::int64_t> viewers_;
+};
+
+void DesktopShellTest::initTestCase()
+{
+    QVERIFY(pathDir_.isValid());
+    recordPath_ = pathDir_.filePath(QStringLiteral("opened"));
+    const QString fake = pathDir_.filePath(QStringLiteral("xdg-open"));
+    QFile script(fake);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(recordPath_) + "'\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    qputenv("PATH", QFile::encodeName(pathDir_.path()) + ':' + qgetenv("PATH"));
+    windows_ = std::make_unique<X11WindowSystem>();
+}
+
+void DesktopShellTest::init()
+{
+    QFile::remove(recordPath_);
+    programDir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(programDir_->isValid());
+}
+
+void DesktopShellTest::cleanup()
+{
+    for (auto& other : others_) {
+        other->kill();
+        other->waitForFinished();
+    }
+    others_.clear();
+    for (const std::int64_t pid : viewers_) {
+        if (processRuns(pid))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    viewers_.clear();
+}
+
+QStringList DesktopShellTest::recorded()
+{
+    QFile record(recordPath_);
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+std::vector<std::pair<WindowSystem::WindowId, std::int64_t>> DesktopShellTest::titled(const QString& title)
+{
+    std::vector<std::pair<WindowSystem::WindowId, std::int64_t>> found;
+    for (const auto window : windows_->windowsTitled(toText(title)))
+        found.emplace_back(window, windows_->windowProcess(window));
+    return found;
+}
+
+void DesktopShellTest::webAddressGoesToTheBrowserOnce_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("opened"); // empty: refused
+
+    QTest::newRow("https") << QStringLiteral("https://www.example.com") << QStringLiteral("https://www.example.com");
+    QTest::newRow("http") << QStringLiteral("http://www.example.com") << QStringLiteral("http://www.example.com");
+    QTest::newRow("capital scheme") << QStringLiteral("HTTPS://www.example.com")
+                                    << QStringLiteral("https://www.example.com");
+    QTest::newRow("a local file") << QStringLiteral("file:///etc/passwd") << QString();
+    QTest::newRow("a script") << QStringLiteral("javascript:alert(1)") << QString();
+    QTest::newRow("another scheme") << QStringLiteral("ftp://www.example.com") << QString();
+    QTest::newRow("no scheme") << QStringLiteral("www.example.com") << QString();
+    QTest::newRow("no host") << QStringLiteral("https://") << QString();
+    QTest::newRow("nothing") << QString() << QString();
+    QTest::newRow("a space in the host") << QStringLiteral("https://www.exa mple.com") << QString();
+}
+
+void DesktopShellTest::webAddressGoesToTheBrowserOnce()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, opened);
+    DesktopShell shell(*windows_, programDir_->path());
+
+    shell.openWebAddress(address);
+    if (!opened.isEmpty()) {
+        QTRY_COMPARE(recorded(), QStringList{opened});
+        QTest::qWait(quietMs);
+        QCOMPARE(recorded(), QStringList{opened});
+        return;
+    }
+    shell.openWebAddress(QString::fromLatin1(sentinel));
+    QTRY_VERIFY(recorded().contains(QLatin1String(sentinel)));
+    QTest::qWait(quietMs);
+    QCOMPARE(recorded(), QStringList{QLatin1String(sentinel)});
+}
+
+void DesktopShellTest::filesGoToTheirPrograms_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("viewerBeside");
+    QTest::addColumn<bool>("expectViewer");
+
+    QTest::newRow("help file, viewer beside the program") << QStringLiteral("使 用 说 明.chm") << true << true;
+    QTest::newRow("help file in capitals") << QStringLiteral("使 用 说 明.CHM") << true << true;
+    QTest::newRow("help file, no viewer beside") << QStringLiteral("使 用 说 明.chm") << false << false;
+    QTest::newRow("another file") << QStringLiteral("关于.txt") << true << false;
+}
+
+void DesktopShellTest::filesGoToTheirPrograms()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, viewerBeside);
+    QFETCH(bool, expectViewer);
+    if (viewerBeside)
+        QVERIFY(QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), programDir_->filePath(QLatin1String(viewerName))));
+    QTemporaryDir files;
+    const QString path = files.filePath(fileName);
+    DesktopShell shell(*windows_, programDir_->path());
+
+    shell.openFile(path);
+
+    if (!expectViewer) {
+        QTRY_COMPARE(recorded().size(), 1);
+        QCOMPARE(QUrl::fromUserInput(recorded().front()).toLocalFile(), path);
+        return;
+    }
+    const QString title = QFileInfo(fileName).completeBaseName();
+    QTRY_COMPARE_WITH_TIMEOUT(titled(title).size(), std::size_t{1}, startTimeoutMs);
+    viewers_.push_back(titled(title).front().second);
+    QCOMPARE(recorded(), QStringList());
+}
+
+void DesktopShellTest::endsOnlyItsOwnViewer_data()
+{
+    // The shell's viewer and another program are given titles; an empty
+    // title means that window is not there.
+    QTest::addColumn<QString>("viewerTitle");
+    QTest::addColumn<QString>("otherTitle");
+    QTest::addColumn<bool>("viewerEnds");
+
+    const QString help = QString::fromUtf8(helpTitle);
+    QTest::newRow("the viewer it started") << help << QString() << true;
+    QTest::newRow("the viewer beside another program's window of that title") << help << help << true;
+    QTest::newRow("only another program's window of that title") << QString() << help << false;
+    QTest::newRow("the viewer titled otherwise") << QStringLiteral("帮助") << help << false;
+    QTest::newRow("the viewer's title without spaces") << QStringLiteral("使用说明") << QString() << false;
+}
+
+void DesktopShellTest::endsOnlyItsOwnViewer()
+{
+    QFETCH(QString, viewerTitle);
+    QFETCH(QString, otherTitle);
+    QFETCH(bool, viewerEnds);
+    QVERIFY(windows_->available());
+    QVERIFY(QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), programDir_->filePath(QLatin1String(viewerName))));
+    DesktopShell shell(*windows_, programDir_->path());
+
+    std::int64_t viewerPid = 0;
+    if (!viewerTitle.isEmpty()) {
+        shell.openFile(programDir_->filePath(viewerTitle + QStringLiteral(".chm")));
+        QTRY_COMPARE_WITH_TIMEOUT(titled(viewerTitle).size(), std::size_t{1}, startTimeoutMs);
+        viewerPid = titled(viewerTitle).front().second;
+        viewers_.push_back(viewerPid);
+    }
+    std::int64_t otherPid = 0;
+    if (!otherTitle.isEmpty()) {
+        auto other = std::make_unique<QProcess>();
+        other->start(QStringLiteral(TITLED_WINDOW_PROGRAM), {otherTitle});
+        QVERIFY(other->waitForStarted());
+        otherPid = other->processId();
+        others_.push_back(std::move(other));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const auto& [window, pid] : titled(otherTitle))
+                    if (pid == otherPid)
+                        return true;
+                return false;
+            }(),
+            startTimeoutMs);
+    }
+
+    shell.endHelpViewerTitled(gbk(helpTitle));
+
+    if (viewerEnds) {
+        QTRY_VERIFY(!processRuns(viewerPid));
+    } else {
+        QTest::qWait(quietMs);
+        if (viewerPid)
+            QVERIFY(processRuns(viewerPid));
+    }
+    if (otherPid) {
+        QTest::qWait(quietMs);
+        QCOMPARE(others_.back()->state(), QProcess::Running);
+        QVERIFY(processRuns(otherPid));
+    }
+}
+
+QTEST_MAIN(DesktopShellTest)
+#include "DesktopShellTest.moc"

@@ -1,0 +1,563 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window-system service against a real X server with openbox: windows of
+// this test and of a second program, read back through a connection of the
+// test's own.
+#include "platform/X11WindowSystem.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr auto helpTitle = "使 用 说 明";
+constexpr int startTimeoutMs = 10000;
+constexpr int activationTimeoutMs = 1000;
+constexpr int settleMs = 300;
+
+// A window that remembers where the mouse went down and up, in screen pixels.
+class PressRecorder : public QWidget {
+public:
+    std::vector<QPoint> presses;
+    std::vector<QPoint> releases;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { presses.push_back(event->globalPosition().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        releases.push_back(event->globalPosition().toPoint());
+    }
+};
+
+} // namespace
+
+class X11WindowSystemTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void titleReadBack_data();
+    void titleReadBack();
+    void foregroundIsTheActiveWindow();
+    void windowsTitledMatchExactly();
+    void bringToTopWinsTheForeground_data();
+    void bringToTopWinsTheForeground();
+    void clickLandsAndPointerStays_data();
+    void clickLandsAndPointerStays();
+    void pointShowsWindow_data();
+    void pointShowsWindow();
+    void moveWindowPlacesTheFrame_data();
+    void moveWindowPlacesTheFrame();
+    void primaryScreenSizeIsTheScreen();
+    void alwaysOnTopTogglesInPlace_data();
+    void alwaysOnTopTogglesInPlace();
+    void vanishedWindowAnswersNothing();
+    void foregroundWithoutWindowManager_data();
+    void foregroundWithoutWindowManager();
+
+private:
+    // A window of the second program, shown and managed; its id.
+    WindowSystem::WindowId startOther(const QString& title, QRect geometry = QRect());
+    std::unique_ptr<PressRecorder> showOwn(const QString& title, QRect geometry);
+    bool windowManagerRuns();
+    QRect frameOnServer(Window window);
+    std::vector<Atom> wmState(Window window);
+    Window rawWindow(QRect geometry);
+
+    std::unique_ptr<X11WindowSystem> windows_;
+    Display* probe_ = nullptr;
+    std::vector<std::unique_ptr<QProcess>> others_;
+    std::vector<Window> rawWindows_;
+};
+
+void X11WindowSystemTest::initTestCase()
+{
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
+    windows_ = std::make_unique<X11WindowSystem>();
+    QVERIFY(windows_->available());
+    probe_ = XOpenDisplay(nullptr);
+    QVERIFY(probe_);
+}
+
+void X11WindowSystemTest::cleanupTestCase()
+{
+    if (probe_)
+        XCloseDisplay(probe_);
+}
+
+void X11WindowSystemTest::cleanup()
+{
+    for (auto& other : others_) {
+        other->kill();
+        other->waitForFinished();
+    }
+    others_.clear();
+    for (const Window window : rawWindows_)
+        XDestroyWindow(probe_, window);
+    rawWindows_.clear();
+    XSync(probe_, False);
+}
+
+WindowSystem::WindowId X11WindowSystemTest::startOther(const QString& title, QRect geometry)
+{
+    auto process = std::make_unique<QProcess>();
+    QStringList arguments{title};
+    if (geometry.isValid())
+        arguments << QString::number(geometry.x()) << QString::number(geometry.y())
+                  << QString::number(geometry.width()) << QString::number(geometry.height());
+    process->start(QStringLiteral(TITLED_WINDOW_PROGRAM), arguments);
+    if (!process->waitForStarted())
+        return 0;
+    const qint64 pid = process->processId();
+    others_.push_back(std::move(process));
+    WindowSystem::WindowId found = 0;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            for (const auto window : windows_->windowsTitled(toText(title))) {
+                if (windows_->windowProcess(window) == pid && windows_->foregroundWindow() == window)
+                    found = window;
+            }
+            return found != 0;
+        },
+        startTimeoutMs));
+    return found;
+}
+
+std::unique_ptr<PressRecorder> X11WindowSystemTest::showOwn(const QString& title, QRect geometry)
+{
+    auto window = std::make_unique<PressRecorder>();
+    window->setWindowTitle(title);
+    window->setGeometry(geometry);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+bool X11WindowSystemTest::windowManagerRuns()
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(probe_, DefaultRootWindow(probe_), XInternAtom(probe_, "_NET_SUPPORTING_WM_CHECK", False), 0,
+                       1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+    if (data)
+        XFree(data);
+    return items > 0;
+}
+
+// The outer frame as the server holds it: the child of the root that holds
+// the window.
+QRect X11WindowSystemTest::frameOnServer(Window window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window current = window;
+    for (;;) {
+        if (!XQueryTree(probe_, current, &root, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        current = parent;
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(probe_, current, &attributes);
+    return QRect(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+                 attributes.height + 2 * attributes.border_width);
+}
+
+std::vector<Atom> X11WindowSystemTest::wmState(Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(probe_, window, XInternAtom(probe_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                       &format, &items, &remaining, &data);
+    std::vector<Atom> atoms;
+    if (data) {
+        const auto* values = reinterpret_cast<const Atom*>(data);
+        atoms.assign(values, values + items);
+        XFree(data);
+    }
+    return atoms;
+}
+
+// A bare window of the test's own connection, never mapped.
+Window X11WindowSystemTest::rawWindow(QRect geometry)
+{
+    const Window window = XCreateSimpleWindow(probe_, DefaultRootWindow(probe_), geometry.x(), geometry.y(),
+                                              static_cast<unsigned>(geometry.width()),
+                                              static_cast<unsigned>(geometry.height()), 0, 0, 0);
+    rawWindows_.push_back(window);
+    return window;
+}
+
+void X11WindowSystemTest::titleReadBack_data()
+{
+    // netName: _NET_WM_NAME in UTF-8, or null for none; wmName: WM_NAME in
+    // the encoding the row names (UTF-8 bytes given for compound text).
+    QTest::addColumn<QByteArray>("netName");
+    QTest::addColumn<QString>("wmNameKind");
+    QTest::addColumn<QByteArray>("wmName");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray help = QByteArray(helpTitle);
+    const QByteArray helpGbk = QByteArray::fromStdString(gbk(helpTitle));
+    QTest::newRow("UTF-8 name") << help << QString() << QByteArray() << helpGbk;
+    QTest::newRow("UTF-8 name before WM_NAME") << help << QStringLiteral("STRING") << QByteArray("other") << helpGbk;
+    QTest::newRow("Latin-1 WM_NAME") << QByteArray() << QStringLiteral("STRING") << QByteArray("Caf\xe9")
+                                     << QByteArray::fromStdString(gbk("Café"));
+    QTest::newRow("compound text WM_NAME") << QByteArray() << QStringLiteral("COMPOUND_TEXT") << help << helpGbk;
+    QTest::newRow("character GBK lacks") << QByteArray("帮助 😀") << QString() << QByteArray()
+                                         << QByteArray::fromStdString(gbk("帮助 ") + "?");
+    QTest::newRow("no name at all") << QByteArray() << QString() << QByteArray() << QByteArray();
+}
+
+void X11WindowSystemTest::titleReadBack()
+{
+    QFETCH(QByteArray, netName);
+    QFETCH(QString, wmNameKind);
+    QFETCH(QByteArray, wmName);
+    QFETCH(QByteArray, expected);
+
+    const Window window = rawWindow(QRect(10, 10, 50, 50));
+    if (!netName.isNull())
+        XChangeProperty(probe_, window, XInternAtom(probe_, "_NET_WM_NAME", False),
+                        XInternAtom(probe_, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(netName.constData()), static_cast<int>(netName.size()));
+    if (wmNameKind == QLatin1String("STRING")) {
+        XChangeProperty(probe_, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(wmName.constData()), static_cast<int>(wmName.size()));
+    } else if (wmNameKind == QLatin1String("COMPOUND_TEXT")) {
+        char* list[] = {wmName.data()};
+        XTextProperty text{};
+        QCOMPARE(Xutf8TextListToTextProperty(probe_, list, 1, XCompoundTextStyle, &text), Success);
+        QCOMPARE(text.encoding, XInternAtom(probe_, "COMPOUND_TEXT", False));
+        XSetWMName(probe_, window, &text);
+        XFree(text.value);
+    }
+    XSync(probe_, False);
+
+    QCOMPARE(QByteArray::fromStdString(windows_->windowTitle(window)), expected);
+}
+
+void X11WindowSystemTest::foregroundIsTheActiveWindow()
+{
+    const auto other = startOther(QString::fromUtf8(helpTitle));
+    QVERIFY(other);
+    QCOMPARE(windows_->foregroundWindow(), other);
+    QCOMPARE(windows_->windowTitle(other), gbk(helpTitle));
+    QCOMPARE(windows_->windowProcess(other), others_.back()->processId());
+
+    auto own = showOwn(QStringLiteral("trainer"), QRect(400, 300, 300, 200));
+    QVERIFY(own);
+    own->activateWindow();
+    QTRY_COMPARE(windows_->foregroundWindow(), own->winId());
+    QCOMPARE(windows_->windowTitle(own->winId()), Text("trainer"));
+    QCOMPARE(windows_->windowProcess(own->winId()), QCoreApplication::applicationPid());
+}
+
+void X11WindowSystemTest::windowsTitledMatchExactly()
+{
+    auto own = showOwn(QString::fromUtf8(helpTitle), QRect(50, 50, 200, 150));
+    auto ownOther = showOwn(QStringLiteral("trainer"), QRect(300, 50, 200, 150));
+    QVERIFY(own && ownOther);
+    const auto other = startOther(QString::fromUtf8(helpTitle));
+    QVERIFY(other);
+
+    auto titled = windows_->windowsTitled(gbk(helpTitle));
+    std::sort(titled.begin(), titled.end());
+    std::vector<WindowSystem::WindowId> expected{own->winId(), other};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(titled, expected);
+    QVERIFY(windows_->windowsTitled(gbk("使用说明")).empty());
+    QVERIFY(windows_->windowsTitled(gbk("使  用 说 明")).empty());
+    QCOMPARE(windows_->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId>{ownOther->winId()});
+}
+
+void X11WindowSystemTest::bringToTopWinsTheForeground_data()
+{
+    QTest::addColumn<bool>("otherProgramInFront");
+    QTest::newRow("another program in front") << true;
+    QTest::newRow("a second window of ours in front") << false;
+}
+
+void X11WindowSystemTest::bringToTopWinsTheForeground()
+{
+    QFETCH(bool, otherProgramInFront);
+    auto own = showOwn(QStringLiteral("trainer"), QRect(100, 100, 400, 300));
+    QVERIFY(own);
+    std::unique_ptr<PressRecorder> second;
+    if (otherProgramInFront) {
+        QVERIFY(startOther(QStringLiteral("other"), QRect(50, 50, 600, 500)));
+    } else {
+        second = showOwn(QStringLiteral("second"), QRect(50, 50, 600, 500));
+        QVERIFY(second);
+        second->activateWindow();
+        QTRY_COMPARE(windows_->foregroundWindow(), second->winId());
+    }
+    QVERIFY(windows_->foregroundWindow() != own->winId());
+
+    windows_->bringToTop(own->winId());
+    QTRY_COMPARE_WITH_TIMEOUT(windows_->foregroundWindow(), own->winId(), activationTimeoutMs);
+    QTRY_VERIFY(windows_->pointShowsWindow(own->winId(), own->geometry().center()));
+}
+
+void X11WindowSystemTest::clickLandsAndPointerStays_data()
+{
+    QTest::addColumn<QPoint>("offset"); // from the window's top-left corner on the screen
+    QTest::newRow("near the middle") << QPoint(270, 180);
+    QTest::newRow("near a corner") << QPoint(3, 3);
+}
+
+void X11WindowSystemTest::clickLandsAndPointerStays()
+{
+    QFETCH(QPoint, offset);
+    auto own = showOwn(QStringLiteral("trainer"), QRect(200, 150, 523, 375));
+    QVERIFY(own);
+    QTRY_VERIFY(windows_->pointShowsWindow(own->winId(), own->mapToGlobal(offset)));
+    const QPoint point = own->mapToGlobal(offset);
+
+    windows_->clickAt(point);
+
+    QTRY_COMPARE(own->releases.size(), std::size_t{1});
+    QCOMPARE(own->presses, std::vector<QPoint>{point});
+    QCOMPARE(own->releases, std::vector<QPoint>{point});
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(probe_, DefaultRootWindow(probe_), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    QCOMPARE(QPoint(rootX, rootY), point);
+    QCOMPARE(mask & Button1Mask, 0u);
+}
+
+void X11WindowSystemTest::pointShowsWindow_data()
+{
+    QTest::addColumn<QString>("cover"); // "", "own" or "other": who puts a window over the target
+    QTest::addColumn<QPoint>("coverOffset"); // of the cover's top-left from the target's
+    QTest::addColumn<QString>("point"); // "client", "title bar" or "outside"
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("nothing over it") << QString() << QPoint() << QStringLiteral("client") << false << true;
+    QTest::newRow("on its title bar") << QString() << QPoint() << QStringLiteral("title bar") << false << true;
+    QTest::newRow("outside its frame") << QString() << QPoint() << QStringLiteral("outside") << false << false;
+    QTest::newRow("hidden") << QString() << QPoint() << QStringLiteral("client") << true << false;
+    QTest::newRow("covered by our own window") << QStringLiteral("own") << QPoint(100, 80) << QStringLiteral("client")
+                                               << false << false;
+    QTest::newRow("covered by another program") << QStringLiteral("other") << QPoint(100, 80)
+                                                << QStringLiteral("client") << false << false;
+    QTest::newRow("another program beside the point")
+        << QStringLiteral("other") << QPoint(350, 0) << QStringLiteral("client") << false << true;
+}
+
+void X11WindowSystemTest::pointShowsWindow()
+{
+    QFETCH(QString, cover);
+    QFETCH(QPoint, coverOffset);
+    QFETCH(QString, point);
+    QFETCH(bool, hidden);
+    QFETCH(bool, expected);
+
+    constexpr QRect targetPlace(200, 150, 523, 375);
+    constexpr QPoint clickOffset(270, 180);
+    constexpr QSize coverSize(300, 250);
+    auto target = showOwn(QStringLiteral("trainer"), targetPlace);
+    QVERIFY(target);
+    const auto id = target->winId();
+    QTRY_VERIFY(windows_->frameGeometry(id) != windows_->frameGeometry(0));
+    const QRect frame = windows_->frameGeometry(id);
+    QPoint screenPoint = target->mapToGlobal(clickOffset);
+    if (point == QLatin1String("title bar"))
+        screenPoint = QPoint(frame.left() + clickOffset.x(), (frame.top() + target->mapToGlobal(QPoint()).y()) / 2);
+    else if (point == QLatin1String("outside"))
+        screenPoint = QPoint(frame.right() + 20, frame.top() + clickOffset.y());
+    QVERIFY(frame.contains(screenPoint) == (point != QLatin1String("outside")));
+
+    std::unique_ptr<PressRecorder> ownCover;
+    const QRect coverPlace(frame.topLeft() + clickOffset - coverOffset, coverSize);
+    if (cover == QLatin1String("own")) {
+        ownCover = showOwn(QStringLiteral("cover"), coverPlace);
+        QVERIFY(ownCover);
+    } else if (cover == QLatin1String("other")) {
+        QVERIFY(startOther(QStringLiteral("cover"), coverPlace));
+    }
+    if (hidden) {
+        target->hide();
+        QTRY_VERIFY(!windows_->pointShowsWindow(id, screenPoint));
+    }
+    if (expected)
+        QTest::qWait(settleMs); // a cover that wrongly lands over the point would show by now
+    QTRY_COMPARE(windows_->pointShowsWindow(id, screenPoint), expected);
+}
+
+void X11WindowSystemTest::moveWindowPlacesTheFrame_data()
+{
+    QTest::addColumn<QRect>("place"); // empty: the whole primary screen
+    QTest::newRow("the whole screen") << QRect();
+    QTest::newRow("a smaller place") << QRect(120, 90, 500, 400);
+}
+
+void X11WindowSystemTest::moveWindowPlacesTheFrame()
+{
+    QFETCH(QRect, place);
+    if (place.isNull())
+        place = QRect(QPoint(0, 0), windows_->primaryScreenSize());
+    const auto other = startOther(QString::fromUtf8(helpTitle), QRect(300, 300, 250, 150));
+    QVERIFY(other);
+    QCOMPARE(windows_->frameGeometry(other), frameOnServer(other));
+
+    windows_->moveWindow(other, place);
+
+    QTRY_COMPARE(frameOnServer(other), place);
+    QTRY_COMPARE(windows_->frameGeometry(other), place);
+}
+
+void X11WindowSystemTest::primaryScreenSizeIsTheScreen()
+{
+    const int screen = DefaultScreen(probe_);
+    QCOMPARE(windows_->primaryScreenSize(), QSize(DisplayWidth(probe_, screen), DisplayHeight(probe_, screen)));
+}
+
+void X11WindowSystemTest::alwaysOnTopTogglesInPlace_data()
+{
+    QTest::addColumn<bool>("beforeShowing");
+    QTest::addColumn<QList<bool>>("settings");
+    QTest::newRow("on") << false << QList<bool>{true};
+    QTest::newRow("on, then off") << false << QList<bool>{true, false};
+    QTest::newRow("off, then on again") << false << QList<bool>{true, false, true};
+    QTest::newRow("on before the window is shown") << true << QList<bool>{true};
+    QTest::newRow("on and off before the window is shown") << true << QList<bool>{true, false};
+}
+
+void X11WindowSystemTest::alwaysOnTopTogglesInPlace()
+{
+    QFETCH(bool, beforeShowing);
+    QFETCH(QList<bool>, settings);
+    const Atom above = XInternAtom(probe_, "_NET_WM_STATE_ABOVE", False);
+    const auto isAbove = [&](Window window) {
+        const auto atoms = wmState(window);
+        return std::find(atoms.begin(), atoms.end(), above) != atoms.end();
+    };
+
+    PressRecorder window;
+    window.setWindowTitle(QStringLiteral("trainer"));
+    window.setGeometry(150, 120, 400, 300);
+    const auto id = window.winId();
+    if (beforeShowing) {
+        for (const bool onTop : settings)
+            windows_->setAlwaysOnTop(id, onTop);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(windows_->frameGeometry(id).isValid());
+    if (beforeShowing) {
+        QTRY_COMPARE(isAbove(id), settings.back());
+        QTest::qWait(settleMs);
+        QCOMPARE(isAbove(id), settings.back());
+        return;
+    }
+
+    QTest::qWait(settleMs);
+    const QRect frameBefore = windows_->frameGeometry(id);
+    XSelectInput(probe_, id, StructureNotifyMask);
+    XSync(probe_, False);
+    for (const bool onTop : settings) {
+        windows_->setAlwaysOnTop(id, onTop);
+        QTRY_COMPARE(isAbove(id), onTop);
+    }
+    QTest::qWait(settleMs);
+    QCOMPARE(windows_->frameGeometry(id), frameBefore);
+    QCOMPARE(window.winId(), id);
+    XEvent event;
+    QVERIFY2(!XCheckTypedWindowEvent(probe_, id, UnmapNotify, &event), "the window was unmapped");
+    QVERIFY2(!XCheckTypedWindowEvent(probe_, id, ReparentNotify, &event), "the window was taken from its frame");
+}
+
+void X11WindowSystemTest::vanishedWindowAnswersNothing()
+{
+    const Window gone = rawWindow(QRect(0, 0, 10, 10));
+    XStoreName(probe_, gone, helpTitle);
+    XDestroyWindow(probe_, gone);
+    rawWindows_.clear();
+    XSync(probe_, False);
+
+    QCOMPARE(windows_->windowTitle(gone), Text());
+    QCOMPARE(windows_->windowProcess(gone), std::int64_t{0});
+    QCOMPARE(windows_->frameGeometry(gone), QRect());
+    QVERIFY(!windows_->pointShowsWindow(gone, QPoint(5, 5)));
+    windows_->bringToTop(gone);
+    windows_->moveWindow(gone, QRect(0, 0, 100, 100));
+    windows_->setAlwaysOnTop(gone, true);
+    windows_->setAlwaysOnTop(gone, false);
+    QVERIFY(windows_->available()); // still here, and still answering
+    auto own = showOwn(QStringLiteral("trainer"), QRect(100, 100, 200, 100));
+    QVERIFY(own);
+    QCOMPARE(windows_->windowTitle(own->winId()), Text("trainer"));
+}
+
+void X11WindowSystemTest::foregroundWithoutWindowManager_data()
+{
+    QTest::addColumn<QString>("focus"); // "client", "child", "pointer root" or "none"
+    QTest::addColumn<bool>("expectOwn");
+    QTest::newRow("focus on the window") << QStringLiteral("client") << true;
+    QTest::newRow("focus on a child of the window") << QStringLiteral("child") << true;
+    QTest::newRow("focus follows the pointer") << QStringLiteral("pointer root") << true;
+    QTest::newRow("no focus") << QStringLiteral("none") << false;
+}
+
+// Where no window manager keeps the active window, the input focus tells;
+// bringToTop then hands the focus over itself.
+void X11WindowSystemTest::foregroundWithoutWindowManager()
+{
+    if (windowManagerRuns())
+        QSKIP("needs a display without a window manager");
+    QFETCH(QString, focus);
+    QFETCH(bool, expectOwn);
+
+    auto own = showOwn(QStringLiteral("trainer"), QRect(100, 100, 300, 200));
+    QVERIFY(own);
+    const auto id = own->winId();
+    QCOMPARE(windows_->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId>{id});
+    const Window child = XCreateSimpleWindow(probe_, id, 10, 10, 50, 50, 0, 0, 0);
+    XMapWindow(probe_, child);
+    XSync(probe_, False);
+
+    if (focus == QLatin1String("client"))
+        XSetInputFocus(probe_, id, RevertToNone, CurrentTime);
+    else if (focus == QLatin1String("child"))
+        XSetInputFocus(probe_, child, RevertToNone, CurrentTime);
+    else if (focus == QLatin1String("pointer root")) {
+        XWarpPointer(probe_, None, DefaultRootWindow(probe_), 0, 0, 0, 0, 150, 150);
+        XSetInputFocus(probe_, PointerRoot, RevertToNone, CurrentTime);
+    } else
+        XSetInputFocus(probe_, None, RevertToNone, CurrentTime);
+    XSync(probe_, False);
+    QCOMPARE(windows_->foregroundWindow(), expectOwn ? id : WindowSystem::WindowId{0});
+
+    XSetInputFocus(probe_, None, RevertToNone, CurrentTime);
+    XSync(probe_, False);
+    windows_->bringToTop(id);
+    QCOMPARE(windows_->foregroundWindow(), id);
+    XDestroyWindow(probe_, child);
+    XSync(probe_, False);
+}
+
+QTEST_MAIN(X11WindowSystemTest)
+#include "X11WindowSystemTest.moc"

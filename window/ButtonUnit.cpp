@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/ButtonUnit.h"
+
+#include <QPushButton>
+
+ButtonUnit::ButtonUnit(QWidget* parent, const Text& caption)
+    : Unit(new QPushButton(toQString(caption), parent))
+{
+    button()->setAutoDefault(false);
+    button()->setDefault(false);
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] {
+        if (onClicked)
+            onClicked();
+    });
+}
+
+QPushButton* ButtonUnit::button() const { return static_cast<QPushButton*>(widget()); }

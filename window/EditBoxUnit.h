@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "window/Unit.h"
+
+class QLineEdit;
+class ByteLimitValidator;
+
+// A single-line edit box, the learner's input box. It is the one place that
+// knows about input methods: a commit is content, the text still being
+// composed is not. Every change of the content, by the learner or by a
+// program write, raises content-changed once.
+class EditBoxUnit : public Unit {
+public:
+    EditBoxUnit(QWidget* parent, const QString& accessibleName);
+
+    Text content() const;
+    // Replaces the text, then raises content-changed inside the write, also
+    // when the text is the same.
+    void setContent(const Text& content);
+    // Puts the caret at the end and inserts the text there.
+    void append(const Text& text);
+
+    // Bytes; 0 means no limit. Limits the learner's edits, never a write.
+    void setMaximumLength(int bytes);
+    int maximumLength() const;
+
+    // -1 puts the caret at the end (and the stored length to 0).
+    void setSelectionStart(int byteOffset);
+    // -1 selects the whole content from its first byte.
+    void setSelectionLength(int bytes);
+    Text selectedText() const;
+
+    void setBackgroundColour(QColor colour);
+    void setLook(const QFont& font, QColor text, QColor background);
+
+    bool takesCharacters() const override { return true; }
+
+    std::function<void()> onContentChanged;
+
+    QLineEdit* lineEdit() const;
+
+private:
+    void applySelection();
+    void resetComposition();
+    void userEdited();
+    void raiseContentChanged();
+
+    ByteLimitValidator* m_validator;
+    int m_selectionStart = 0;
+    int m_selectionLength = 0;
+};

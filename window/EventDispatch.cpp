@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/EventDispatch.h"
+
+#include "window/KeyCodes.h"
+#include "window/MainWindow.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+bool takesTabFocus(const Unit* unit) { return unit->visible() && unit->enabled(); }
+
+} // namespace
+
+EventDispatch::EventDispatch(MainWindow& window)
+    : m_window(window)
+{
+    for (Unit* unit : m_window.stackingOrder()) {
+        m_units.insert(unit->widget(), unit);
+        unit->widget()->installEventFilter(this);
+        // Some widgets take their input on an inner viewport.
+        for (QWidget* child : unit->widget()->findChildren<QWidget*>()) {
+            m_units.insert(child, unit);
+            child->installEventFilter(this);
+        }
+    }
+    m_window.centralWidget()->installEventFilter(this);
+    m_window.installEventFilter(this);
+}
+
+Unit* EventDispatch::unitOf(QObject* object) const { return m_units.value(object, nullptr); }
+
+bool EventDispatch::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return keyPressed(unitOf(watched), static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (watched == &m_window)
+            return false; // the menu bar and the frame keep their own presses
+        return mousePressed(unitOf(watched), mouse);
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            mouseReleased(unitOf(watched), mouse);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool EventDispatch::keyPressed(Unit* unit, QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        m_window.close();
+        return true;
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const bool back = key == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        moveFocus(unit, !back);
+        return true;
+    }
+    if ((key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+        && moveAmongRadios(unit, key))
+        return true;
+    if (!unit)
+        return false;
+    if (unit->onKeyPressed)
+        unit->onKeyPressed(KeyCodes::virtualKey(*event), KeyCodes::keyState(event->modifiers()));
+    if (KeyCodes::typesCharacter(*event) && unit->onCharacterTyped)
+        unit->onCharacterTyped(KeyCodes::characterCode(*event));
+    return false;
+}
+
+bool EventDispatch::mousePressed(Unit* unit, QMouseEvent* event)
+{
+    if (!unit || unit->dragsWindow()) {
+        // The background, a label or the picture box: move the window.
+        startWindowDrag();
+        return true;
+    }
+    if (unit->onLeftButtonPressed) {
+        const QPoint at = unit->widget()->mapFromGlobal(event->globalPosition().toPoint());
+        unit->onLeftButtonPressed(at.x(), at.y(), KeyCodes::keyState(event->modifiers()));
+    }
+    return false;
+}
+
+void EventDispatch::mouseReleased(Unit* unit, QMouseEvent* event)
+{
+    if (!unit || !unit->onLeftButtonReleased)
+        return;
+    const QPoint at = unit->widget()->mapFromGlobal(event->globalPosition().toPoint());
+    unit->onLeftButtonReleased(at.x(), at.y(), KeyCodes::keyState(event->modifiers()));
+}
+
+void EventDispatch::moveFocus(Unit* from, bool forward)
+{
+    const std::vector<Unit*> order = m_window.tabOrder();
+    const auto count = static_cast<int>(order.size());
+    int at = static_cast<int>(std::find(order.begin(), order.end(), from) - order.begin());
+    if (at == count) // not a Tab stop: start from the ends
+        at = forward ? -1 : count;
+    for (int step = 1; step <= count; ++step) {
+        Unit* next = order[static_cast<std::size_t>(((at + (forward ? step : -step)) % count + count) % count)];
+        if (takesTabFocus(next)) {
+            next->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+bool EventDispatch::moveAmongRadios(Unit* from, int key)
+{
+    const std::vector<RadioButtonUnit*> radios = m_window.modeRadios();
+    const auto found = std::find(radios.begin(), radios.end(), from);
+    if (found == radios.end())
+        return false;
+    const int count = static_cast<int>(radios.size());
+    const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1;
+    int at = static_cast<int>(found - radios.begin());
+    for (int tries = 0; tries < count; ++tries) {
+        at = ((at + step) % count + count) % count;
+        RadioButtonUnit* next = radios[static_cast<std::size_t>(at)];
+        if (next->visible() && next->enabled()) {
+            next->select();
+            return true;
+        }
+    }
+    return true;
+}
+
+void EventDispatch::startWindowDrag()
+{
+    ++m_dragsStarted;
+    if (QWindow* window = m_window.windowHandle())
+        window->startSystemMove();
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/Fonts.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStringList>
+
+namespace Fonts {
+
+void install()
+{
+    const QStringList serif = { QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
+                                QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei") };
+    const QStringList sans = { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                               QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Droid Sans Fallback") };
+    QFont::insertSubstitutions(QStringLiteral("宋体"), serif);
+    QFont::insertSubstitutions(QStringLiteral("黑体"), sans);
+
+    QFont gui(sans.first());
+    gui.setPixelSize(guiFontPixels);
+    QApplication::setFont(gui);
+}
+
+} // namespace Fonts

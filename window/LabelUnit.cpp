@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/LabelUnit.h"
+
+#include <QLabel>
+
+LabelUnit::LabelUnit(QWidget* parent, const QString& accessibleName)
+    : Unit(new QLabel(parent))
+{
+    label()->setTextFormat(Qt::PlainText);
+    label()->setAutoFillBackground(true);
+    label()->setAccessibleName(accessibleName);
+}
+
+QLabel* LabelUnit::label() const { return static_cast<QLabel*>(widget()); }
+
+Text LabelUnit::caption() const { return m_caption; }
+
+void LabelUnit::setCaption(const Text& caption)
+{
+    m_caption = caption;
+    const QString shown = toQString(caption);
+    label()->setText(shown);
+    label()->setAccessibleDescription(shown);
+}
+
+void LabelUnit::setBackgroundColour(QColor colour) { setColours(label(), QColor(), colour); }
+
+void LabelUnit::setLook(const QFont& font, QColor text, QColor background, Border border, Qt::Alignment alignment)
+{
+    label()->setFont(font);
+    setColours(label(), text, background);
+    label()->setAlignment(alignment);
+    switch (border) {
+    case Border::None:
+        label()->setFrameStyle(QFrame::NoFrame);
+        break;
+    case Border::Sunken:
+        label()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label()->setLineWidth(2);
+        break;
+    case Border::ThinSunken:
+        label()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label()->setLineWidth(1);
+        break;
+    }
+}

@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/MainWindow.h"
+
+#include "window/EventDispatch.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+constexpr auto songFace = "宋体";
+constexpr auto heiFace = "黑体";
+// The client area below the menu bar holds every unit at its place.
+constexpr int clientWidth = 515;
+constexpr int clientHeight = 330;
+
+QFont face(const char* family, int pixels)
+{
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    return font;
+}
+
+QFont guiFont() { return QApplication::font(); }
+
+QByteArray resource(const char* path)
+{
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QPixmap flower() { return QPixmap(QStringLiteral(":/pictures/flower.ico")); }
+
+const QColor faceColour() { return QApplication::palette().color(QPalette::Window); }
+
+constexpr Qt::Alignment leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+
+QWidget* makeClient(QMainWindow* window)
+{
+    auto* client = new QWidget(window);
+    client->setObjectName(QStringLiteral("client"));
+    window->setCentralWidget(client);
+    return client;
+}
+
+QMenu* makeMenu(QMainWindow* window, const char* title)
+{
+    return window->menuBar()->addMenu(QString::fromUtf8(title));
+}
+
+} // namespace
+
+MainWindow::MainWindow(WindowSystem& windowSystem)
+    : m_client(makeClient(this))
+    , m_fileMenu(makeMenu(this, "文件"))
+    , m_timeMenu(makeMenu(this, "选择时间"))
+    , m_helpMenu(makeMenu(this, "帮助"))
+    , 超级链接框1(m_client, QStringLiteral("网站链接"), linkSlogan())
+    , 控制发音选择框(m_client, gbk("发    音"))
+    , 提示透明标签(m_client, QStringLiteral("提示"))
+    , 小写透明标签(m_client, QStringLiteral("小写标题"))
+    , 大写透明标签(m_client, QStringLiteral("大写标题"))
+    , 拼音选择选择框(m_client, gbk("拼音提示"))
+    , 请选择透明标签(m_client, QStringLiteral("字数标题"))
+    , 初始化按钮(m_client, Text())
+    , 选择四字单选框(m_client, gbk("四个字"))
+    , 选择三字单选框(m_client, gbk("三个字"))
+    , 选择二字单选框(m_client, gbk("两个字"))
+    , 选择单字单选框(m_client, gbk("一个字"))
+    , 奖励情况透明标签(m_client, QStringLiteral("奖励情况"))
+    , 奖励结果图形按钮(m_client, QStringLiteral("小红花"), flower())
+    , 是否奖励图形按钮(m_client, QStringLiteral("奖励标记"), flower())
+    , 输入判断图片框(m_client, QStringLiteral("判断图片"))
+    , 大写字母透明标签(m_client, QStringLiteral("大写拼音"))
+    , 小写字母透明标签(m_client, QStringLiteral("小写拼音"))
+    , 显示预设时间透明标签(m_client, QStringLiteral("预设时间"))
+    , 显示文字透明标签(m_client, QStringLiteral("当前字词"))
+    , 文字输入编辑框(m_client, QStringLiteral("输入框"))
+    , 换字词(m_client, gbk("换 一 个"))
+    , 重开始(m_client, gbk("重 开 始"))
+    , 计时标签(m_client, QStringLiteral("计时"))
+    , 每分数标签(m_client, QStringLiteral("每分钟"))
+    , 速度数标签(m_client, QStringLiteral("正确速度"))
+    , 速度标签(m_client, QStringLiteral("速度标题"))
+    , 正确率数标签(m_client, QStringLiteral("正确率"))
+    , 正确率标签(m_client, QStringLiteral("正确率标题"))
+    , 载入字词编辑框(m_client, QStringLiteral("字词库"))
+    , 错误数标签(m_client, QStringLiteral("错误数"))
+    , 错误标签(m_client, QStringLiteral("错误标题"))
+    , 正确数标签(m_client, QStringLiteral("正确数"))
+    , 正确标签(m_client, QStringLiteral("正确标题"))
+    , 发音时钟(2000)
+    , 控制帮助时钟(100)
+    , 窗口置顶时钟(1000)
+    , 计时时钟(0)
+    , 计数时钟(0)
+    , 退出菜单项(m_fileMenu, gbk("退出"))
+    , 五分钟菜单项(m_timeMenu, gbk(" 5 分钟"))
+    , 十分钟菜单项(m_timeMenu, gbk("10 分钟"))
+    , 二十分钟菜单项(m_timeMenu, gbk("20 分钟"))
+    , 三十分钟菜单项(m_timeMenu, gbk("30 分钟"))
+    , 无限制菜单项(m_timeMenu, gbk("无限制"))
+    , 关于菜单项(m_helpMenu, gbk("关于"))
+    , 查看帮助菜单项(m_helpMenu, gbk("查看帮助"))
+    , m_windowSystem(windowSystem)
+{
+    setUpWindow();
+    placeUnits();
+    lookUnits();
+    stackUnits();
+    m_dispatch = std::make_unique<EventDispatch>(*this);
+}
+
+MainWindow::~MainWindow() = default;
+
+Text MainWindow::linkSlogan() { return gbk("键舞飞花：天天练一练，打字又快又准！欢迎光临我们的网上商店~"); }
+
+QByteArray MainWindow::correctPicture() { return resource(":/pictures/correct.gif"); }
+
+QByteArray MainWindow::wrongPicture() { return resource(":/pictures/wrong.gif"); }
+
+void MainWindow::setUpWindow()
+{
+    setWindowTitle(QStringLiteral("键舞飞花"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/hand-on-key.ico")));
+    // A fixed frame with the close box only, kept above other windows.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    menuBar()->setNativeMenuBar(false);
+    m_client->setFixedSize(clientWidth, clientHeight);
+    m_client->setAutoFillBackground(true);
+    setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+    for (MenuItemUnit* item : { &五分钟菜单项, &十分钟菜单项, &二十分钟菜单项, &三十分钟菜单项, &无限制菜单项 })
+        item->setChecked(item == &无限制菜单项);
+    centreOnScreen();
+}
+
+void MainWindow::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - outerWidth) / 2, area.y() + (area.height() - outerHeight) / 2);
+}
+
+void MainWindow::placeUnits()
+{
+    超级链接框1.setGeometry({ 8, 304, 440, 24 });
+    控制发音选择框.setGeometry({ 416, 112, 72, 20 });
+    提示透明标签.setGeometry({ 164, 246, 189, 24 });
+    小写透明标签.setGeometry({ 250, 116, 44, 18 });
+    大写透明标签.setGeometry({ 250, 150, 44, 25 });
+    拼音选择选择框.setGeometry({ 416, 148, 75, 21 });
+    请选择透明标签.setGeometry({ 38, 285, 78, 17 });
+    初始化按钮.setGeometry({ 457, 295, 40, 24 });
+    选择四字单选框.setGeometry({ 375, 283, 63, 22 });
+    选择三字单选框.setGeometry({ 291, 283, 63, 22 });
+    选择二字单选框.setGeometry({ 208, 283, 63, 22 });
+    选择单字单选框.setGeometry({ 125, 283, 63, 22 });
+    奖励情况透明标签.setGeometry({ 5, 115, 152, 19 });
+    奖励结果图形按钮.setGeometry({ 47, 143, 32, 31 });
+    是否奖励图形按钮.setGeometry({ 120, 207, 30, 29 });
+    输入判断图片框.setGeometry({ 72, 201, 40, 39 });
+    大写字母透明标签.setGeometry({ 305, 137, 127, 42 });
+    小写字母透明标签.setGeometry({ 305, 101, 127, 38 });
+    显示预设时间透明标签.setGeometry({ 29, 64, 91, 20 });
+    显示文字透明标签.setGeometry({ 155, 99, 237, 86 });
+    文字输入编辑框.setGeometry({ 155, 181, 213, 60 });
+    换字词.setGeometry({ 411, 216, 80, 27 });
+    重开始.setGeometry({ 411, 184, 80, 26 });
+    计时标签.setGeometry({ 10, 13, 129, 34 });
+    每分数标签.setGeometry({ 460, 17, 34, 16 });
+    速度数标签.setGeometry({ 412, 15, 42, 18 });
+    速度标签.setGeometry({ 341, 17, 60, 18 });
+    正确率数标签.setGeometry({ 412, 59, 63, 18 });
+    正确率标签.setGeometry({ 341, 59, 60, 18 });
+    载入字词编辑框.setGeometry({ 452, 271, 51, 22 });
+    错误数标签.setGeometry({ 246, 59, 52, 18 });
+    错误标签.setGeometry({ 208, 59, 30, 18 });
+    正确数标签.setGeometry({ 246, 15, 52, 18 });
+    正确标签.setGeometry({ 208, 17, 31, 18 });
+}
+
+void MainWindow::lookUnits()
+{
+    const QColor black(0x00, 0x00, 0x00);
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const QColor blue(0x00, 0x00, 0xFF);
+    const QColor red(0xFF, 0x00, 0x00);
+    const QColor face = faceColour();
+    using Border = LabelUnit::Border;
+
+    超级链接框1.setLook(::face(heiFace, 14), QColor(0x80, 0x00, 0x80), red, face);
+    超级链接框1.widget()->setFocusPolicy(Qt::NoFocus);
+
+    for (CheckBoxUnit* box : { &控制发音选择框, &拼音选择选择框 }) {
+        box->setLook(black, face);
+        box->widget()->setFocusPolicy(Qt::ClickFocus);
+    }
+    提示透明标签.setLook(guiFont(), blue, leftCentred);
+    提示透明标签.setCaption(gbk("提示：在方框中打出相同的字。"));
+    小写透明标签.setLook(guiFont(), black, leftCentred);
+    小写透明标签.setCaption(gbk("小 写："));
+    大写透明标签.setLook(guiFont(), black, leftCentred);
+    大写透明标签.setCaption(gbk("大 写："));
+    请选择透明标签.setLook(guiFont(), black, leftCentred);
+    请选择透明标签.setCaption(gbk("请选择字数："));
+    初始化按钮.setVisible(false);
+    for (RadioButtonUnit* radio : modeRadios())
+        radio->widget()->setFocusPolicy(Qt::StrongFocus);
+    选择单字单选框.setChecked(true);
+
+    奖励情况透明标签.setLook(guiFont(), red, Qt::AlignCenter);
+    for (Unit* hidden : std::initializer_list<Unit*> { &奖励情况透明标签, &奖励结果图形按钮, &是否奖励图形按钮,
+                                                       &输入判断图片框, &小写透明标签, &大写透明标签,
+                                                       &大写字母透明标签, &小写字母透明标签 })
+        hidden->setVisible(false);
+    大写字母透明标签.setLook(::face(heiFace, 29), blue, leftCentred);
+    小写字母透明标签.setLook(::face(heiFace, 29), QColor(0x00, 0x80, 0x00), leftCentred);
+    显示预设时间透明标签.setLook(guiFont(), blue, leftCentred);
+    显示预设时间透明标签.setCaption(gbk("目前无时间限制"));
+    显示文字透明标签.setLook(::face(songFace, 56), QColor(0xFF, 0x00, 0xFF), leftCentred);
+    显示文字透明标签.setCaption(" ");
+
+    文字输入编辑框.setLook(::face(songFace, 56), blue, white);
+    文字输入编辑框.setMaximumLength(2);
+    文字输入编辑框.widget()->setFocusPolicy(Qt::StrongFocus);
+    for (ButtonUnit* button : { &换字词, &重开始 })
+        button->widget()->setFocusPolicy(Qt::StrongFocus);
+
+    计时标签.setLook(::face(songFace, 20), QColor(0x00, 0xFF, 0x00), black, Border::Sunken, Qt::AlignCenter);
+    计时标签.setCaption(gbk("计时器"));
+    每分数标签.setLook(guiFont(), black, face, Border::None, leftCentred);
+    每分数标签.setCaption(gbk("/分钟"));
+    速度数标签.setLook(guiFont(), black, white, Border::ThinSunken, Qt::AlignCenter);
+    速度标签.setLook(guiFont(), black, face, Border::None, leftCentred);
+    速度标签.setCaption(gbk("正确速度："));
+    正确率数标签.setLook(guiFont(), black, white, Border::ThinSunken, Qt::AlignCenter);
+    正确率标签.setLook(guiFont(), black, face, Border::None, leftCentred);
+    正确率标签.setCaption(gbk("正 确 率："));
+    载入字词编辑框.setLook(::face(songFace, 19), red, white);
+    载入字词编辑框.setVisible(false);
+    载入字词编辑框.setEnabled(false);
+    错误数标签.setLook(guiFont(), black, white, Border::ThinSunken, Qt::AlignCenter);
+    错误标签.setLook(guiFont(), black, face, Border::None, leftCentred);
+    错误标签.setCaption(gbk("错误："));
+    正确数标签.setLook(guiFont(), red, white, Border::ThinSunken, Qt::AlignCenter);
+    正确标签.setLook(guiFont(), red, face, Border::None, leftCentred);
+    正确标签.setCaption(gbk("正确："));
+}
+
+std::vector<Unit*> MainWindow::stackingOrder()
+{
+    return { &超级链接框1, &控制发音选择框, &提示透明标签, &小写透明标签, &大写透明标签, &拼音选择选择框,
+             &请选择透明标签, &初始化按钮, &选择四字单选框, &选择三字单选框, &选择二字单选框, &选择单字单选框,
+             &奖励情况透明标签, &奖励结果图形按钮, &是否奖励图形按钮, &输入判断图片框, &大写字母透明标签,
+             &小写字母透明标签, &显示预设时间透明标签, &显示文字透明标签, &文字输入编辑框, &换字词, &重开始,
+             &计时标签, &每分数标签, &速度数标签, &速度标签, &正确率数标签, &正确率标签, &载入字词编辑框,
+             &错误数标签, &错误标签, &正确数标签, &正确标签 };
+}
+
+void MainWindow::stackUnits()
+{
+    // Raise from the bottom up, so the first unit ends on top.
+    const std::vector<Unit*> units = stackingOrder();
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
+        (*unit)->widget()->raise();
+}
+
+std::vector<RadioButtonUnit*> MainWindow::modeRadios()
+{
+    return { &选择单字单选框, &选择二字单选框, &选择三字单选框, &选择四字单选框 };
+}
+
+std::vector<Unit*> MainWindow::tabOrder()
+{
+    // The reverse of the stacking order, among the units that take the focus.
+    return { &载入字词编辑框, &重开始, &换字词, &文字输入编辑框, &选择单字单选框, &选择二字单选框,
+             &选择三字单选框, &选择四字单选框, &初始化按钮 };
+}
+
+bool MainWindow::windowVisible() const { return isVisible(); }
+
+void MainWindow::setWindowVisible(bool visible)
+{
+    if (!visible) {
+        hide();
+        return;
+    }
+    if (isVisible())
+        return;
+    show();
+    activateWindow();
+    if (m_windowSystem.available())
+        m_windowSystem.bringToTop(nativeHandle());
+}
+
+void MainWindow::setAlwaysOnTop(bool onTop)
+{
+    m_alwaysOnTop = onTop;
+    if (m_windowSystem.available())
+        m_windowSystem.setAlwaysOnTop(nativeHandle(), onTop);
+}
+
+QPoint MainWindow::outerTopLeft() const
+{
+    if (m_windowSystem.available() && isVisible())
+        return m_windowSystem.frameGeometry(nativeHandle()).topLeft();
+    return frameGeometry().topLeft();
+}
+
+QColor MainWindow::backgroundColour() const { return m_client->palette().color(QPalette::Window); }
+
+WindowSystem::WindowId MainWindow::nativeHandle() const
+{
+    return windowHandle() ? static_cast<WindowSystem::WindowId>(winId()) : 0;
+}
+
+void MainWindow::createAndShow()
+{
+    if (onCreated)
+        onCreated();
+    show();
+    activateWindow();
+    raise();
+}

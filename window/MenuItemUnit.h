@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Text.h"
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+// An item of a menu of the menu bar: chosen raises its event; its check mark
+// shows at once when written.
+class MenuItemUnit {
+public:
+    MenuItemUnit(QMenu* menu, const Text& caption);
+
+    QAction* action() const { return m_action; }
+    Text caption() const;
+    bool checked() const;
+    void setChecked(bool checked);
+
+    std::function<void()> onChosen;
+
+private:
+    QAction* m_action;
+};

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/MultiLineEditBoxUnit.h"
+
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+MultiLineEditBoxUnit::MultiLineEditBoxUnit(QWidget* parent, const QString& accessibleName)
+    : Unit(new QPlainTextEdit(parent))
+{
+    textEdit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textEdit()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textEdit()->setAccessibleName(accessibleName);
+}
+
+QPlainTextEdit* MultiLineEditBoxUnit::textEdit() const { return static_cast<QPlainTextEdit*>(widget()); }
+
+void MultiLineEditBoxUnit::setContent(Text content)
+{
+    m_content = std::move(content);
+    if (visible())
+        showContent();
+    if (onContentChanged)
+        onContentChanged();
+}
+
+void MultiLineEditBoxUnit::setSelectionStart(int byteOffset)
+{
+    if (byteOffset < 0) {
+        m_selectionStart = textLength(m_content);
+        m_selectionLength = 0;
+        return;
+    }
+    m_selectionStart = byteOffset;
+}
+
+void MultiLineEditBoxUnit::setSelectionLength(int bytes)
+{
+    if (bytes < 0) {
+        m_selectionStart = 0;
+        m_selectionLength = textLength(m_content);
+        return;
+    }
+    m_selectionLength = bytes;
+}
+
+Text MultiLineEditBoxUnit::selectedText() const
+{
+    const auto size = m_content.size();
+    const auto from = std::min<std::size_t>(static_cast<std::size_t>(std::max(m_selectionStart, 0)), size);
+    const auto length = std::min<std::size_t>(static_cast<std::size_t>(std::max(m_selectionLength, 0)), size - from);
+    return m_content.substr(from, length);
+}
+
+void MultiLineEditBoxUnit::setBackgroundColour(QColor colour) { setColours(textEdit(), QColor(), colour); }
+
+void MultiLineEditBoxUnit::setLook(const QFont& font, QColor text, QColor background)
+{
+    textEdit()->setFont(font);
+    setColours(textEdit(), text, background);
+}
+
+void MultiLineEditBoxUnit::setVisible(bool visible)
+{
+    if (visible)
+        showContent();
+    Unit::setVisible(visible);
+}
+
+void MultiLineEditBoxUnit::showContent() { textEdit()->setPlainText(toQString(m_content)); }

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/RadioButtonUnit.h"
+
+#include <QRadioButton>
+
+RadioButtonUnit::RadioButtonUnit(QWidget* parent, const Text& caption)
+    : Unit(new QRadioButton(toQString(caption), parent))
+{
+    QObject::connect(radio(), &QRadioButton::clicked, radio(), [this] {
+        if (onClicked)
+            onClicked();
+    });
+}
+
+QRadioButton* RadioButtonUnit::radio() const { return static_cast<QRadioButton*>(widget()); }
+
+bool RadioButtonUnit::checked() const { return radio()->isChecked(); }
+
+void RadioButtonUnit::setChecked(bool checked) { radio()->setChecked(checked); }
+
+void RadioButtonUnit::select()
+{
+    radio()->setChecked(true);
+    radio()->setFocus(Qt::TabFocusReason);
+    if (onClicked)
+        onClicked();
+}
