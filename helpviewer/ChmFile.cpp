@@ -5,8 +5,14 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
+#include <QDeadlineTimer>
 #include <chm_lib.h>
+#include <csignal>
 #include <cstring>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +21,12 @@ constexpr auto systemDataPath = "/#SYSTEM";
 // No page, picture or index of a help file comes near this size; a larger
 // length is a damaged directory entry and is not read.
 constexpr qint64 largestObjectBytes = 64 * 1024 * 1024;
+// Nor does a help file come near this size.
+constexpr qint64 largestFileBytes = 512 * 1024 * 1024;
+// How long chmlib may take over a whole file in the trial run.
+constexpr int trialRunMs = 10000;
+constexpr unsigned trialPollMicroseconds = 500;
+constexpr std::size_t trialReadBytes = 64 * 1024;
 
 enum SystemEntry : quint16 {
     contentsFileEntry = 0,
@@ -45,6 +57,67 @@ int collectName(chmFile*, chmUnitInfo* info, void* context)
     auto* names = static_cast<QStringList*>(context);
     names->append(QString::fromUtf8(info->path, static_cast<qsizetype>(strnlen(info->path, sizeof info->path))));
     return CHM_ENUMERATOR_CONTINUE;
+}
+
+// Reads one object through in pieces, for the trial run.
+int readThrough(chmFile* file, chmUnitInfo* info, void*)
+{
+    static unsigned char piece[trialReadBytes];
+    const LONGUINT64 length = std::min<LONGUINT64>(info->length, largestObjectBytes);
+    for (LONGUINT64 at = 0; at < length;) {
+        const LONGINT64 got = chm_retrieve_object(file, info, piece, at, static_cast<LONGINT64>(std::min<LONGUINT64>(length - at, sizeof piece)));
+        if (got <= 0)
+            break;
+        at += static_cast<LONGUINT64>(got);
+    }
+    return CHM_ENUMERATOR_CONTINUE;
+}
+
+// chmlib believes the numbers in a file's headers: some damaged files make it
+// divide by zero or read past its buffers. So it first goes over the whole
+// file, every object read through, in a child process; a file that takes the
+// child down, or keeps it busy too long, is refused.
+bool chmlibSurvives(const QByteArray& path)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (chmFile* file = chm_open(path.constData())) {
+            chm_enumerate(file, CHM_ENUMERATE_ALL, readThrough, nullptr);
+            chm_close(file);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    for (QDeadlineTimer deadline(trialRunMs); !deadline.hasExpired(); ::usleep(trialPollMicroseconds)) {
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0)
+            return false;
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
+}
+
+// The file's bytes in an anonymous in-memory file, so that the trial run and
+// the real one see the same bytes; -1 when that fails.
+int inMemory(const QByteArray& bytes)
+{
+    const int descriptor = ::memfd_create("help.chm", MFD_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (written <= 0) {
+            ::close(descriptor);
+            return -1;
+        }
+        done += written;
+    }
+    return descriptor;
 }
 
 } // namespace
@@ -123,13 +196,22 @@ bool ChmFile::open(const QString& path)
 {
     m_file.reset();
     m_system = {};
-    // chmlib takes any bytes for a file; a quick look at the signature keeps
-    // folders, empty files and other formats away from it.
-    QFile probe(path);
-    if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly) || probe.read(fileSignature.size()) != fileSignature)
+    QFile source(path);
+    if (!QFileInfo(path).isFile() || source.size() > largestFileBytes || !source.open(QIODevice::ReadOnly))
         return false;
-    probe.close();
-    m_file.reset(chm_open(QFile::encodeName(path).constData()));
+    const QByteArray bytes = source.readAll();
+    // A quick look at the signature keeps empty files and other formats away
+    // from chmlib altogether.
+    if (!bytes.startsWith(fileSignature))
+        return false;
+    const int descriptor = inMemory(bytes);
+    if (descriptor < 0)
+        return false;
+    const QByteArray inMemoryPath = QByteArray("/proc/self/fd/") + QByteArray::number(descriptor);
+    // chmlib opens the path itself and keeps its own descriptor of the file.
+    if (chmlibSurvives(inMemoryPath))
+        m_file.reset(chm_open(inMemoryPath.constData()));
+    ::close(descriptor);
     if (!m_file)
         return false;
     if (const auto system = read(QString::fromLatin1(systemDataPath)))

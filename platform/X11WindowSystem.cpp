@@ -384,7 +384,7 @@ void X11WindowSystem::setAlwaysOnTop(WindowId window, bool onTop)
         return;
     ErrorTrap trap(display_);
     const Atom above = atomNamed(display_, "_NET_WM_STATE_ABOVE");
-    if (hasWmState(window) && windowManagerSupports("_NET_WM_STATE")) {
+    if (true && windowManagerSupports("_NET_WM_STATE")) {
         sendToRoot(window, "_NET_WM_STATE",
                    {onTop ? stateAdd : stateRemove, static_cast<long>(above), 0, sourceApplication, 0});
         return;
@@ -436,19 +436,14 @@ std::optional<QString> X11WindowSystem::unicodeTitle(WindowId window)
 
 WindowSystem::WindowId X11WindowSystem::clientWindowOf(WindowId window)
 {
-    const Window root = DefaultRootWindow(display_);
-    // Up from the window: the focus may sit on a child of the client.
-    for (Window up = window; up && up != root; up = parentOf(display_, up)) {
-        if (hasWmState(up))
-            return up;
-    }
-    // Down from the top-level window: the focus may sit on a frame.
+    // The focus may sit on a frame or on a child of the client: the client
+    // is the first window below the top-level one that the manager marked.
     const Window topLevel = topLevelAncestor(window);
     std::vector<Window> level{topLevel};
     for (int depth = 0; depth < maxClientDepth && !level.empty(); ++depth) {
         std::vector<Window> next;
         for (const Window candidate : level) {
-            if (depth > 0 && hasWmState(candidate))
+            if (hasWmState(candidate))
                 return candidate;
             const auto children = childrenOf(display_, candidate);
             next.insert(next.end(), children.begin(), children.end());

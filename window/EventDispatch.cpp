@@ -85,6 +85,14 @@ bool EventDispatch::keyPressed(Unit* unit, QKeyEvent* event)
 
 bool EventDispatch::mousePressed(Unit* unit, QMouseEvent* event)
 {
+    if (!unit) {
+        // A press that a unit let through to the background (a transparent
+        // label's) is no press on the background.
+        QWidget* client = m_window.centralWidget();
+        const Unit* beneath = unitOf(client->childAt(client->mapFromGlobal(event->globalPosition().toPoint())));
+        if (beneath && !beneath->dragsWindow())
+            return false;
+    }
     if (!unit || unit->dragsWindow()) {
         // The background, a label or the picture box: move the window.
         startWindowDrag();

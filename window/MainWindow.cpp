@@ -324,6 +324,8 @@ WindowSystem::WindowId MainWindow::nativeHandle() const
     return windowHandle() ? static_cast<WindowSystem::WindowId>(winId()) : 0;
 }
 
+int MainWindow::dragsStarted() const { return m_dispatch->dragsStarted(); }
+
 void MainWindow::createAndShow()
 {
     if (onCreated)

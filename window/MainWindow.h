@@ -47,6 +47,9 @@ public:
     QColor backgroundColour() const;
     WindowSystem::WindowId nativeHandle() const;
 
+    // How often a press started dragging the window.
+    int dragsStarted() const;
+
     // Runs the created event, then shows and activates the window.
     std::function<void()> onCreated;
     void createAndShow();

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Recording stand-ins for the services that would block (a modal box),
+// reach outside the test (a browser, the speaker) or need another program.
+
+#include "platform/EventWait.h"
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+#include "platform/SpeechEngine.h"
+#include "platform/WindowSystem.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A desktop the test arranges: which window is in front, its title and
+// owner, and what the trainer asked of it.
+class RecordingWindowSystem : public WindowSystem {
+public:
+    bool isAvailable = true;
+    WindowId front = 0;
+    Text frontTitle;
+    std::int64_t frontProcess = 0;
+    bool pointIsClear = true;
+    QRect frame { 100, 80, 523, 375 };
+    QSize screen { 1280, 1024 };
+    std::vector<std::string> calls;
+    std::vector<QPoint> clicks;
+    std::vector<std::pair<WindowId, QRect>> moves;
+    std::vector<bool> onTopWrites;
+    // Runs at each foreground query, so a test can change the desktop then.
+    std::function<void()> onForegroundQuery;
+
+    bool available() const override { return isAvailable; }
+    WindowId foregroundWindow() override
+    {
+        calls.push_back("foreground");
+        if (onForegroundQuery)
+            onForegroundQuery();
+        return front;
+    }
+    Text windowTitle(WindowId window) override { return window == front ? frontTitle : Text(); }
+    std::int64_t windowProcess(WindowId window) override { return window == front ? frontProcess : 0; }
+    std::vector<WindowId> windowsTitled(const Text& title) override
+    {
+        return front && title == frontTitle ? std::vector<WindowId> { front } : std::vector<WindowId> {};
+    }
+    void bringToTop(WindowId) override { calls.push_back("bringToTop"); }
+    void clickAt(QPoint point) override
+    {
+        calls.push_back("click");
+        clicks.push_back(point);
+    }
+    bool pointShowsWindow(WindowId, QPoint) override { return pointIsClear; }
+    QRect frameGeometry(WindowId) override { return frame; }
+    void moveWindow(WindowId window, QRect to) override { moves.emplace_back(window, to); }
+    QSize primaryScreenSize() override { return screen; }
+    void setAlwaysOnTop(WindowId, bool onTop) override { onTopWrites.push_back(onTop); }
+};
+
+// A message box that returns at once; while "shown" it can let the test
+// deliver events, as the real box's own loop does.
+class RecordingMessageBox : public MessageBox {
+public:
+    struct Shown {
+        Text text;
+        Text title;
+    };
+    std::vector<Shown> shown;
+    std::function<void()> whileShown;
+
+    void show(const Text& text, const Text& title) override
+    {
+        shown.push_back({ text, title });
+        if (whileShown)
+            whileShown();
+    }
+};
+
+// A wait that only handles what is already queued.
+class InstantWait : public EventWait {
+public:
+    std::vector<int> waits;
+    void wait(int milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        QCoreApplication::processEvents();
+    }
+};
+
+class RecordingShell : public Shell {
+public:
+    QStringList openedFiles;
+    QStringList openedAddresses;
+    std::vector<Text> endedTitles;
+
+    void openFile(const QString& path) override { openedFiles << path; }
+    void openWebAddress(const QString& url) override { openedAddresses << url; }
+    void endHelpViewerTitled(const Text& title) override { endedTitles.push_back(title); }
+};
+
+// Handles queued events for a while, timer ticks included.
+inline void processEventsFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The input box as the drill relies on it: content writes, byte selections,
+// the byte limit, and input-method commits.
+#include "../support/RecordingServices.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::string)
+
+class EditBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void contentWriteRaisesOnceEvenWhenSame();
+    void nestedWritesRaiseOncePerWrite();
+    void selection_data();
+    void selection();
+    void limitRefusesTypingSilently();
+    void limitCutsCommitAtCharacterBoundary();
+    void limitCutsPaste();
+    void programWriteIsNeverCut();
+    void preeditIsNotContent();
+    void appendPutsCaretAtEnd();
+
+private:
+    void typeText(const QString& text);
+    RecordingWindowSystem m_desktop;
+    MainWindow* m_window = nullptr;
+    EditBoxUnit* m_box = nullptr;
+    int m_changes = 0;
+};
+
+void EditBoxTest::init()
+{
+    m_window = new MainWindow(m_desktop);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_box = &m_window->文字输入编辑框;
+    m_box->setFocus();
+    m_changes = 0;
+    m_box->onContentChanged = [this] { ++m_changes; };
+}
+
+void EditBoxTest::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void EditBoxTest::typeText(const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, m_box->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void EditBoxTest::contentWriteRaisesOnceEvenWhenSame()
+{
+    m_box->setContent(gbk("中"));
+    QCOMPARE(m_changes, 1);
+    m_box->setContent(gbk("中"));
+    QCOMPARE(m_changes, 2);
+    QCOMPARE(m_box->content(), gbk("中"));
+}
+
+void EditBoxTest::nestedWritesRaiseOncePerWrite()
+{
+    std::vector<Text> seen;
+    m_box->onContentChanged = [&] {
+        seen.push_back(m_box->content());
+        if (seen.size() == 1)
+            m_box->setContent(gbk("文"));
+    };
+    m_box->setContent(gbk("中"));
+    QCOMPARE(seen.size(), std::size_t(2));
+    QCOMPARE(seen[0], gbk("中"));
+    QCOMPARE(seen[1], gbk("文"));
+}
+
+void EditBoxTest::selection_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<std::string>("selected");
+    QTest::newRow("third and fourth characters") << 4 << 4 << gbk("大地");
+    QTest::newRow("first character") << 0 << 2 << gbk("天");
+    QTest::newRow("everything") << 0 << -1 << gbk("天空大地");
+    QTest::newRow("caret at the end") << -1 << 0 << std::string();
+}
+
+void EditBoxTest::selection()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(std::string, selected);
+    m_box->setMaximumLength(0);
+    m_box->setContent(gbk("天空大地"));
+    m_box->setSelectionStart(start);
+    m_box->setSelectionLength(length);
+    QCOMPARE(m_box->selectedText(), selected);
+}
+
+void EditBoxTest::limitRefusesTypingSilently()
+{
+    m_box->setMaximumLength(2);
+    typeText(QStringLiteral("中"));
+    QCOMPARE(m_changes, 1);
+    typeText(QStringLiteral("文"));
+    QCOMPARE(m_box->content(), gbk("中"));
+    QCOMPARE(m_changes, 1); // a refused key raises nothing
+}
+
+void EditBoxTest::limitCutsCommitAtCharacterBoundary()
+{
+    m_box->setMaximumLength(4);
+    typeText(QStringLiteral("a"));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中文字"));
+    QApplication::sendEvent(m_box->lineEdit(), &commit);
+    // a + 中 is 3 bytes; 文 would make 5.
+    QCOMPARE(m_box->content(), gbk("a中"));
+    QCOMPARE(m_changes, 2);
+}
+
+void EditBoxTest::limitCutsPaste()
+{
+    m_box->setMaximumLength(4);
+    QApplication::clipboard()->setText(QStringLiteral("天空大地"));
+    m_box->lineEdit()->paste();
+    QCOMPARE(m_box->content(), gbk("天空"));
+    QCOMPARE(m_changes, 1);
+}
+
+void EditBoxTest::programWriteIsNeverCut()
+{
+    m_box->setMaximumLength(2);
+    m_box->setContent(gbk("天空大地"));
+    QCOMPARE(m_box->content(), gbk("天空大地"));
+    // Deleting from an overlong text still works.
+    QTest::keyClick(m_box->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(m_box->content(), gbk("天空大"));
+}
+
+void EditBoxTest::preeditIsNotContent()
+{
+    QInputMethodEvent composing(QStringLiteral("zhong"), {});
+    QApplication::sendEvent(m_box->lineEdit(), &composing);
+    QCOMPARE(m_box->content(), std::string());
+    QCOMPARE(m_changes, 0);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中"));
+    QApplication::sendEvent(m_box->lineEdit(), &commit);
+    QCOMPARE(m_box->content(), gbk("中"));
+    QCOMPARE(m_changes, 1);
+}
+
+void EditBoxTest::appendPutsCaretAtEnd()
+{
+    m_box->setMaximumLength(0);
+    m_box->setContent(gbk("天空"));
+    m_box->lineEdit()->setCursorPosition(0);
+    const int before = m_changes;
+    m_box->append(Text());
+    QCOMPARE(m_box->lineEdit()->cursorPosition(), 2);
+    QCOMPARE(m_changes, before);
+}
+
+QTEST_MAIN(EditBoxTest)
+#include "EditBoxTest.moc"

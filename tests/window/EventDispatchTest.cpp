@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The order in which keys and the mouse reach the window and its units.
+#include "../support/RecordingServices.h"
+#include "window/EventDispatch.h"
+#include "window/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+class EventDispatchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void typedCharacterOrder();
+    void backspaceOrder();
+    void commitOrder();
+    void arrowAndDeleteTypeNothing();
+    void tabOrder_data();
+    void tabOrder();
+    void arrowsWalkRadios_data();
+    void arrowsWalkRadios();
+    void clickOnCheckedRadioStillClicks();
+    void escapeCloses();
+    void pressOnLabelDrags();
+    void buttonReleaseOffItself();
+
+private:
+    void record(Unit& unit, const char* name);
+    RecordingWindowSystem m_desktop;
+    MainWindow* m_window = nullptr;
+    QStringList m_events;
+};
+
+void EventDispatchTest::init()
+{
+    m_window = new MainWindow(m_desktop);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_events.clear();
+    EditBoxUnit& box = m_window->文字输入编辑框;
+    box.setMaximumLength(4);
+    box.onKeyPressed = [this, &box](int key, int) {
+        m_events << QStringLiteral("key %1 [%2]").arg(key).arg(toQString(box.content()));
+    };
+    box.onCharacterTyped = [this, &box](int code) {
+        m_events << QStringLiteral("char %1 [%2]").arg(code).arg(toQString(box.content()));
+    };
+    box.onContentChanged = [this, &box] { m_events << QStringLiteral("changed [%1]").arg(toQString(box.content())); };
+    box.setFocus();
+}
+
+void EventDispatchTest::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void EventDispatchTest::typedCharacterOrder()
+{
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_A);
+    QCOMPARE(m_events, QStringList({ "key 65 []", "char 97 []", "changed [a]" }));
+}
+
+void EventDispatchTest::backspaceOrder()
+{
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_A);
+    m_events.clear();
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(m_events, QStringList({ "key 8 [a]", "char 8 [a]", "changed []" }));
+}
+
+void EventDispatchTest::commitOrder()
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中"));
+    QApplication::sendEvent(m_window->文字输入编辑框.lineEdit(), &commit);
+    // The keys went to the input method; what reaches the box is the commit,
+    // reported as a key the input method took, then the change.
+    QCOMPARE(m_events, QStringList({ "key 229 []", "changed [中]" }));
+}
+
+void EventDispatchTest::arrowAndDeleteTypeNothing()
+{
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_A);
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_Left);
+    m_events.clear();
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_Delete);
+    QCOMPARE(m_events, QStringList({ "key 46 [a]", "changed []" }));
+    m_events.clear();
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_Right);
+    QCOMPARE(m_events, QStringList({ "key 39 []" }));
+    m_events.clear();
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_5, Qt::KeypadModifier);
+    QCOMPARE(m_events.first(), QStringLiteral("key 53 []"));
+}
+
+void EventDispatchTest::tabOrder_data()
+{
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<QStringList>("visited");
+    QTest::newRow("Tab") << false
+                         << QStringList { "一个字", "两个字", "三个字", "四个字", "重 开 始", "换 一 个", "输入框" };
+    QTest::newRow("Shift+Tab") << true
+                               << QStringList { "换 一 个", "重 开 始", "四个字", "三个字", "两个字", "一个字", "输入框" };
+}
+
+void EventDispatchTest::tabOrder()
+{
+    QFETCH(bool, back);
+    QFETCH(QStringList, visited);
+    QStringList seen;
+    for (int step = 0; step < visited.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* focus = QApplication::focusWidget();
+        auto* button = qobject_cast<QAbstractButton*>(focus);
+        seen << (button ? button->text() : focus->accessibleName());
+    }
+    QCOMPARE(seen, visited);
+    QVERIFY(!m_events.contains(QStringLiteral("key 9 []")));
+}
+
+void EventDispatchTest::arrowsWalkRadios_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Right to two") << int(Qt::Key_Right) << 0 << 1;
+    QTest::newRow("Down to two") << int(Qt::Key_Down) << 0 << 1;
+    QTest::newRow("Right from four wraps") << int(Qt::Key_Right) << 3 << 0;
+    QTest::newRow("Left from one wraps") << int(Qt::Key_Left) << 0 << 3;
+    QTest::newRow("Up to three") << int(Qt::Key_Up) << 3 << 2;
+}
+
+void EventDispatchTest::arrowsWalkRadios()
+{
+    QFETCH(int, key);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    const std::vector<RadioButtonUnit*> radios = m_window->modeRadios();
+    std::vector<int> clicks(radios.size(), 0);
+    int keyEvents = 0;
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        radios[i]->onClicked = [&clicks, i] { ++clicks[i]; };
+        radios[i]->onKeyPressed = [&keyEvents](int, int) { ++keyEvents; };
+    }
+    radios[std::size_t(from)]->setChecked(true);
+    radios[std::size_t(from)]->setFocus();
+    QTest::keyClick(radios[std::size_t(from)]->widget(), Qt::Key(key));
+    QVERIFY(radios[std::size_t(to)]->checked());
+    QVERIFY(radios[std::size_t(to)]->hasFocus());
+    QCOMPARE(clicks[std::size_t(to)], 1);
+    QCOMPARE(keyEvents, 0);
+    for (std::size_t i = 0; i < radios.size(); ++i)
+        QCOMPARE(radios[i]->checked(), int(i) == to);
+}
+
+void EventDispatchTest::clickOnCheckedRadioStillClicks()
+{
+    int clicks = 0;
+    m_window->选择单字单选框.onClicked = [&] { ++clicks; };
+    QVERIFY(m_window->选择单字单选框.checked());
+    QTest::mouseClick(m_window->选择单字单选框.widget(), Qt::LeftButton, {}, QPoint(8, 11));
+    QCOMPARE(clicks, 1);
+    QVERIFY(m_window->选择单字单选框.checked());
+}
+
+void EventDispatchTest::escapeCloses()
+{
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_events, QStringList());
+}
+
+void EventDispatchTest::pressOnLabelDrags()
+{
+    int presses = 0;
+    m_window->计时标签.onLeftButtonPressed = [&](int, int, int) { ++presses; };
+    m_window->输入判断图片框.setVisible(true);
+    m_window->输入判断图片框.onLeftButtonPressed = [&](int, int, int) { ++presses; };
+    const int before = m_window->dragsStarted();
+    QTest::mousePress(m_window->计时标签.widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(m_window->输入判断图片框.widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(m_window->centralWidget(), Qt::LeftButton, {}, QPoint(2, 300));
+    QCOMPARE(m_window->dragsStarted(), before + 3);
+    QCOMPARE(presses, 0);
+    // A transparent label is no drag handle.
+    QTest::mousePress(m_window->显示文字透明标签.widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(m_window->dragsStarted(), before + 3);
+}
+
+void EventDispatchTest::buttonReleaseOffItself()
+{
+    int releases = 0;
+    int clicks = 0;
+    m_window->重开始.onLeftButtonReleased = [&](int, int, int) { ++releases; };
+    m_window->重开始.onClicked = [&] { ++clicks; };
+    QWidget* button = m_window->重开始.widget();
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+    // Released far off the button: the button holds the mouse and hears it.
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(300, -100));
+    QCOMPARE(releases, 1);
+    QCOMPARE(clicks, 0);
+    // Space activates the button without a release event.
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(releases, 1);
+}
+
+QTEST_MAIN(EventDispatchTest)
+#include "EventDispatchTest.moc"

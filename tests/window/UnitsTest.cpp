@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The unit kinds other than the input box, and the window template.
+#include "../support/RecordingServices.h"
+#include "window/ControlTheme.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::string)
+
+class UnitsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void timerSamePeriodKeepsRhythm();
+    void timerPeriods_data();
+    void timerPeriods();
+    void wordStoreSlicesBytes_data();
+    void wordStoreSlicesBytes();
+    void wordStoreRaisesContentChanged();
+    void captionsArePlainText();
+    void pictureBox_data();
+    void pictureBox();
+    void templateStartsAsDrawn();
+    void themeSchemes_data();
+    void themeSchemes();
+
+private:
+    RecordingWindowSystem m_desktop;
+    MainWindow* m_window = nullptr;
+};
+
+void UnitsTest::init() { m_window = new MainWindow(m_desktop); }
+
+void UnitsTest::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void UnitsTest::timerSamePeriodKeepsRhythm()
+{
+    TimerUnit timer;
+    int ticks = 0;
+    timer.onTick = [&] { ++ticks; };
+    timer.setPeriod(300);
+    QTest::qWait(200);
+    timer.setPeriod(300); // unchanged: the tick still comes 300 ms after the start
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 250);
+    timer.setPeriod(0);
+}
+
+void UnitsTest::timerPeriods_data()
+{
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("period");
+    QTest::newRow("stop") << 0 << 0;
+    QTest::newRow("negative counts as stop") << -5 << 0;
+    QTest::newRow("start") << 1000 << 1000;
+}
+
+void UnitsTest::timerPeriods()
+{
+    QFETCH(int, written);
+    QFETCH(int, period);
+    TimerUnit timer(100);
+    timer.setPeriod(written);
+    QCOMPARE(timer.period(), period);
+}
+
+void UnitsTest::wordStoreSlicesBytes_data()
+{
+    QTest::addColumn<std::string>("content");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<std::string>("selected");
+    QTest::newRow("second word") << gbk("天空大地") << 4 << 4 << gbk("大地");
+    QTest::newRow("slice across a line break") << gbk("天空") + "\r\n" + gbk("大地") << 4 << 4
+                                               << "\r\n" + gbk("大");
+    QTest::newRow("cut character kept as bytes") << gbk("天空") << 1 << 2 << std::string("\xEC\xBF");
+    QTest::newRow("past the end") << gbk("天空") << 8 << 4 << std::string();
+    QTest::newRow("empty store") << std::string() << 0 << 4 << std::string();
+    QTest::newRow("whole") << gbk("天空") << 0 << -1 << gbk("天空");
+}
+
+void UnitsTest::wordStoreSlicesBytes()
+{
+    QFETCH(std::string, content);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(std::string, selected);
+    MultiLineEditBoxUnit& store = m_window->载入字词编辑框;
+    store.setContent(content);
+    store.setSelectionStart(start);
+    store.setSelectionLength(length);
+    QCOMPARE(store.selectedText(), selected);
+}
+
+void UnitsTest::wordStoreRaisesContentChanged()
+{
+    int changes = 0;
+    m_window->载入字词编辑框.onContentChanged = [&] { ++changes; };
+    m_window->载入字词编辑框.setContent(Text(10'000'000, 'x'));
+    m_window->载入字词编辑框.setContent(Text(10'000'000, 'x'));
+    QCOMPARE(changes, 2);
+}
+
+void UnitsTest::captionsArePlainText()
+{
+    m_window->显示文字透明标签.setCaption("<b>x</b>");
+    auto* label = static_cast<QLabel*>(m_window->显示文字透明标签.widget());
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QStringLiteral("<b>x</b>"));
+    m_window->正确数标签.setCaption(gbk("中") + "\xD6");
+    QCOMPARE(m_window->正确数标签.caption(), gbk("中") + "\xD6"); // bytes kept as written
+}
+
+void UnitsTest::pictureBox_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("correct mark") << MainWindow::correctPicture() << true << 2;
+    QTest::newRow("wrong mark") << MainWindow::wrongPicture() << true << 4;
+    QTest::newRow("garbage") << QByteArray("GIF89a not really") << false << 0;
+    QTest::newRow("nothing") << QByteArray() << false << 0;
+}
+
+void UnitsTest::pictureBox()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, shown);
+    QFETCH(int, frames);
+    PictureBoxUnit& box = m_window->输入判断图片框;
+    box.setPicture(data);
+    QCOMPARE(box.hasPicture(), shown);
+    if (frames) {
+        QVERIFY(box.movie());
+        QCOMPARE(box.movie()->frameCount(), frames);
+        QCOMPARE(box.movie()->state(), QMovie::Running);
+    }
+}
+
+void UnitsTest::templateStartsAsDrawn()
+{
+    MainWindow& w = *m_window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("键舞飞花"));
+    QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.显示文字透明标签.caption(), Text(" "));
+    QCOMPARE(w.显示预设时间透明标签.caption(), gbk("目前无时间限制"));
+    QCOMPARE(w.计时标签.caption(), gbk("计时器"));
+    QCOMPARE(w.正确数标签.caption(), Text());
+    QCOMPARE(w.文字输入编辑框.maximumLength(), 2);
+    QVERIFY(w.选择单字单选框.checked());
+    QVERIFY(w.拼音选择选择框.visible() && !w.拼音选择选择框.checked());
+    for (Unit* hidden : std::initializer_list<Unit*> { &w.初始化按钮, &w.奖励情况透明标签, &w.奖励结果图形按钮,
+                                                       &w.是否奖励图形按钮, &w.输入判断图片框, &w.小写透明标签,
+                                                       &w.大写透明标签, &w.小写字母透明标签, &w.大写字母透明标签,
+                                                       &w.载入字词编辑框 })
+        QVERIFY(!hidden->visible());
+    QVERIFY(!w.载入字词编辑框.enabled());
+    QCOMPARE(w.发音时钟.period(), 2000);
+    QCOMPARE(w.控制帮助时钟.period(), 100);
+    QCOMPARE(w.窗口置顶时钟.period(), 1000);
+    QCOMPARE(w.计时时钟.period(), 0);
+    QCOMPARE(w.计数时钟.period(), 0);
+    QVERIFY(w.无限制菜单项.checked());
+    QCOMPARE(w.五分钟菜单项.caption(), gbk(" 5 分钟"));
+    QVERIFY(!w.五分钟菜单项.checked());
+    QCOMPARE(textLength(MainWindow::linkSlogan()), 59);
+    // The first unit of the stacking order lies on top of the others.
+    QCOMPARE(w.centralWidget()->children().last(), static_cast<QObject*>(w.超级链接框1.widget()));
+    // Every unit lies inside the client area.
+    for (Unit* unit : w.stackingOrder())
+        QVERIFY2(w.centralWidget()->rect().contains(unit->widget()->geometry()),
+                 qPrintable(unit->widget()->accessibleName()));
+}
+
+void UnitsTest::themeSchemes_data()
+{
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("blue-grey") << 1 << QColor(123, 158, 189);
+    QTest::newRow("olive green") << 2 << QColor(164, 185, 127);
+    QTest::newRow("silver") << 3 << QColor(198, 197, 215);
+    QTest::newRow("off") << 4 << QColor();
+}
+
+void UnitsTest::themeSchemes()
+{
+    QFETCH(int, scheme);
+    QFETCH(QColor, colour);
+    ControlTheme::switchOn(scheme);
+    QCOMPARE(ControlTheme::schemeColour(scheme), colour);
+    QCOMPARE(ControlTheme::currentScheme(), colour.isValid() ? scheme : 0);
+    // A button drawn now shows the scheme's frame at its edge.
+    QPushButton button(QStringLiteral("OK"));
+    button.resize(80, 26);
+    const QImage image = button.grab().toImage();
+    if (colour.isValid())
+        QCOMPARE(image.pixelColor(40, 0), colour);
+    else
+        QVERIFY(image.pixelColor(40, 0) != QColor(164, 185, 127));
+}
+
+QTEST_MAIN(UnitsTest)
+#include "UnitsTest.moc"
