@@ -39,14 +39,6 @@ public:
         return number == noSyllable ? std::string_view() : syllables[number - 1];
     }
 
-    static int readingCount(int index)
-    {
-        int count = 0;
-        while (count < maxReadings && syllableNumber(index, count + 1) != noSyllable)
-            ++count;
-        return count;
-    }
-
     // How many distinct syllables the readings use.
     static const int syllableCount;
 

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <chm_lib.h>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -23,8 +24,11 @@ constexpr auto systemDataPath = "/#SYSTEM";
 constexpr qint64 largestObjectBytes = 64 * 1024 * 1024;
 // Nor does a help file come near this size.
 constexpr qint64 largestFileBytes = 512 * 1024 * 1024;
+// Compression shrinks help pages a few times over, never this much; an
+// object longer than this many times the whole file is damage as well.
+constexpr qint64 largestExpansion = 64;
 // How long chmlib may take over a whole file in the trial run.
-constexpr int trialRunMs = 10000;
+constexpr int trialRunMs = 5000;
 constexpr unsigned trialPollMicroseconds = 500;
 constexpr std::size_t trialReadBytes = 64 * 1024;
 
@@ -60,10 +64,13 @@ int collectName(chmFile*, chmUnitInfo* info, void* context)
 }
 
 // Reads one object through in pieces, for the trial run.
-int readThrough(chmFile* file, chmUnitInfo* info, void*)
+int readThrough(chmFile* file, chmUnitInfo* info, void* objectLimit)
 {
     static unsigned char piece[trialReadBytes];
-    const LONGUINT64 length = std::min<LONGUINT64>(info->length, largestObjectBytes);
+    const auto limit = static_cast<LONGUINT64>(*static_cast<const qint64*>(objectLimit));
+    if (info->length > limit)
+        return CHM_ENUMERATOR_CONTINUE;
+    const LONGUINT64 length = info->length;
     for (LONGUINT64 at = 0; at < length;) {
         const LONGINT64 got = chm_retrieve_object(file, info, piece, at, static_cast<LONGINT64>(std::min<LONGUINT64>(length - at, sizeof piece)));
         if (got <= 0)
@@ -77,14 +84,17 @@ int readThrough(chmFile* file, chmUnitInfo* info, void*)
 // divide by zero or read past its buffers. So it first goes over the whole
 // file, every object read through, in a child process; a file that takes the
 // child down, or keeps it busy too long, is refused.
-bool chmlibSurvives(const QByteArray& path)
+bool chmlibSurvives(const QByteArray& path, qint64 objectLimit)
 {
     const pid_t child = ::fork();
     if (child < 0)
         return false;
     if (child == 0) {
+        // What goes wrong in the trial run is the answer, not a message.
+        if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0)
+            ::dup2(quiet, STDERR_FILENO);
         if (chmFile* file = chm_open(path.constData())) {
-            chm_enumerate(file, CHM_ENUMERATE_ALL, readThrough, nullptr);
+            chm_enumerate(file, CHM_ENUMERATE_ALL, readThrough, &objectLimit);
             chm_close(file);
         }
         ::_exit(0);
@@ -209,7 +219,8 @@ bool ChmFile::open(const QString& path)
         return false;
     const QByteArray inMemoryPath = QByteArray("/proc/self/fd/") + QByteArray::number(descriptor);
     // chmlib opens the path itself and keeps its own descriptor of the file.
-    if (chmlibSurvives(inMemoryPath))
+    m_objectLimit = std::min(largestObjectBytes, bytes.size() * largestExpansion);
+    if (chmlibSurvives(inMemoryPath, m_objectLimit))
         m_file.reset(chm_open(inMemoryPath.constData()));
     ::close(descriptor);
     if (!m_file)
@@ -269,7 +280,7 @@ std::optional<QByteArray> ChmFile::read(const QString& path) const
     chmUnitInfo info{};
     if (chm_resolve_object(m_file.get(), name.constData(), &info) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
-    if (info.length > static_cast<LONGUINT64>(largestObjectBytes))
+    if (info.length > static_cast<LONGUINT64>(m_objectLimit))
         return std::nullopt;
     QByteArray bytes(static_cast<qsizetype>(info.length), Qt::Uninitialized);
     qint64 done = 0;

@@ -14,7 +14,8 @@ struct chmFile;
 // and pictures by path, and what its #SYSTEM data says about it (title,
 // first page, contents and index files, language). A damaged file opens
 // with what can be read of it, or not at all; it never takes the program
-// down.
+// down: chmlib first reads the whole file in a child process, and a file
+// that makes it crash there is refused.
 class ChmFile {
 public:
     // The entries of the #SYSTEM data that the viewer uses. Texts are bytes
@@ -74,4 +75,6 @@ private:
 
     std::unique_ptr<chmFile, Closer> m_file;
     SystemData m_system;
+    // The longest object worth reading from this file.
+    qint64 m_objectLimit = 0;
 };

@@ -44,9 +44,10 @@ void DesktopShell::openFile(const QString& path)
         && viewer.isExecutable()) {
         std::erase_if(startedViewers_, [this](std::int64_t pid) { return !runsViewer(pid); });
         qint64 pid = 0;
-        if (QProcess::startDetached(viewer.filePath(), {file.absoluteFilePath()}, QString(), &pid) && pid > 0)
+        if (QProcess::startDetached(viewer.filePath(), {file.absoluteFilePath()}, QString(), &pid) && pid > 0) {
             startedViewers_.push_back(pid);
-        return;
+            return;
+        }
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }

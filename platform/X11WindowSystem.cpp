@@ -23,7 +23,7 @@ namespace {
 constexpr long maxPropertyUnits = 1L << 16;
 // How deep below a frame the client window is looked for.
 constexpr int maxClientDepth = 3;
-// The WM_STATE values of a window the manager does not show at all.
+// The WM_STATE value of a window the manager does not show at all.
 constexpr long withdrawnState = 0;
 // Who asks the window manager: 1 is an ordinary program, 2 a pager or a
 // taskbar acting for the user, which focus-stealing prevention lets through.
@@ -119,7 +119,7 @@ std::optional<Property> readProperty(Display* display, Window window, Atom name,
 std::vector<unsigned long> numbersOf(Display* display, Window window, const char* name, Atom type)
 {
     const auto property = readProperty(display, window, atomNamed(display, name), type);
-    if (!property || property->format != 32 || property->type != type)
+    if (!property || property->format != 32 || property->type != type || property->items == 0)
         return {};
     std::vector<unsigned long> numbers(property->items);
     std::memcpy(numbers.data(), property->bytes.constData(), numbers.size() * sizeof(long));
@@ -384,7 +384,7 @@ void X11WindowSystem::setAlwaysOnTop(WindowId window, bool onTop)
         return;
     ErrorTrap trap(display_);
     const Atom above = atomNamed(display_, "_NET_WM_STATE_ABOVE");
-    if (true && windowManagerSupports("_NET_WM_STATE")) {
+    if (hasWmState(window) && windowManagerSupports("_NET_WM_STATE")) {
         sendToRoot(window, "_NET_WM_STATE",
                    {onTop ? stateAdd : stateRemove, static_cast<long>(above), 0, sourceApplication, 0});
         return;

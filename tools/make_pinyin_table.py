@@ -12,13 +12,15 @@ Where the readings come from (Unicode's Unihan database, Debian package
 unicode-data, files Unihan_Readings.txt.bz2 and Unihan_Variants.txt.bz2):
 
 - The first reading is the character's kMandarin value, the customary reading
-  in the mainland standard, with the tone taken off.
+  in the mainland standard, with the tone taken off. Where kTGHZ2013 (the
+  dictionary of the 2013 standard character list) reads the character
+  otherwise, its reading comes first; the customary one stays as a further
+  reading only if the modern dictionary gives the character more than one.
 - A further reading comes from kXHC1983 (the modern standard dictionary) and
-  must be attested a second time, in kTGHZ2013 (the dictionary of the
-  standard character list), in kHanyuPinlu (the readings counted in a
-  frequency dictionary of modern Chinese) or in kHanyuPinyin (the great
-  dictionary, looked up under the traditional form where the simplified one
-  has no entry of its own). A reading that only one dictionary knows is taken
+  must be attested a second time: in kTGHZ2013, in kHanyuPinlu (the readings
+  counted in a frequency dictionary of modern Chinese) or in kHanyuPinyin (the
+  great dictionary, looked up under the traditional form too, where the
+  simplified one often has no entry of its own). A reading that only one dictionary knows is taken
   for a rare one.
 - Further readings are ordered by their count in kHanyuPinlu, then by their
   order in kTGHZ2013 and kXHC1983. A character keeps at most one further
@@ -85,7 +87,8 @@ TELLING_ROWS = """
 # 凹 is the first polyphonic character of the table and 瞿 the last.
 FIRST_POLYPHONE, LAST_POLYPHONE = "凹", "瞿"
 
-# First readings where kMandarin is not what a learner types today.
+# First readings fixed by hand, where the sources do not give the one a
+# learner types today.
 FIRST_READING = {
     "嗯": "en",     # the bare nasals n and ng are spelt with no final
     "谁": "shui",   # the reading the frequency dictionary counts, beside shei
@@ -313,18 +316,13 @@ def build_table(unihan, traditional):
     three = parse_rows(THREE_READINGS)
     telling = parse_rows(TELLING_ROWS)
     no_reading = set(NO_READING.split())
-    codes = all_codes()
-    order = {c: i for i, (_, _, c) in enumerate(codes) if c}
-    first_polyphone, last_polyphone = order[FIRST_POLYPHONE], order[LAST_POLYPHONE]
-
     table = []
-    for index, (lead, trail, character) in enumerate(codes):
+    for lead, trail, character in all_codes():
         readings = []
         if character and character not in no_reading:
             readings = readings_of(character, unihan, traditional)
             if character in FIRST_READING:
-                fixed = FIRST_READING[character]
-                readings = unique([fixed] + readings) if fixed else []
+                readings = unique([FIRST_READING[character]] + readings)
             dropped = DROPPED_READINGS.get(character, "").split()
             readings = [r for r in readings if r not in dropped]
             readings = [r for r in readings if is_spelt_right(r)]
@@ -334,8 +332,6 @@ def build_table(unihan, traditional):
                 readings = telling[character]
             else:
                 readings = readings[:MAX_READINGS - 1]
-            if not first_polyphone <= index <= last_polyphone:
-                readings = readings[:1]
         table.append((lead, trail, character, readings))
     check_table(table, three, telling, no_reading)
     return table
@@ -344,6 +340,9 @@ def build_table(unihan, traditional):
 def check_table(table, three, telling, no_reading):
     by_character = {c: r for _, _, c, r in table if c}
     problems = []
+    polyphones = [c for _, _, c, r in table if len(r) > 1]
+    if polyphones[0] != FIRST_POLYPHONE or polyphones[-1] != LAST_POLYPHONE:
+        problems.append(f"polyphones run from {polyphones[0]} to {polyphones[-1]}")
     for character, readings in {**three, **telling}.items():
         if by_character.get(character) != readings:
             problems.append(f"{character}: {by_character.get(character)} instead of {readings}")

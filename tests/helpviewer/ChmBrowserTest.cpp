@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QTest>
 
 namespace {
@@ -71,9 +72,17 @@ void ChmBrowserTest::showsPagesInTheirCharset()
     QCOMPARE(browser.source(), QUrl(QStringLiteral("ms-its:/index.html")));
     QCOMPARE(browser.documentTitle(), QStringLiteral("欢迎使用键舞飞花"));
     QVERIFY(browser.toPlainText().contains(QStringLiteral("键舞飞花是一个练习中文打字的小程序")));
-    // The picture of the page came out of the help file.
     const QVariant picture = browser.document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/keyboard.png")));
-    QVERIFY(!qvariant_cast<QImage>(picture).isNull() || !picture.toByteArray().isEmpty());
+    // The page's picture came out of the help file (the document keeps it
+    // decoded once it has laid the page out).
+    QSize size;
+    if (picture.typeId() == QMetaType::QPixmap)
+        size = qvariant_cast<QPixmap>(picture).size();
+    else if (picture.typeId() == QMetaType::QImage)
+        size = qvariant_cast<QImage>(picture).size();
+    else
+        size = QImage::fromData(picture.toByteArray()).size();
+    QCOMPARE(size, QSize(220, 86));
 }
 
 void ChmBrowserTest::resources_data()

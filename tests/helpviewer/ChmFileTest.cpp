@@ -137,6 +137,15 @@ void ChmFileTest::damagedFilesFailCleanly_data()
     for (qsizetype at = 0x60; at < 0x1000 && at < noDirectory.size(); ++at)
         noDirectory[at] = '\0';
     QTest::newRow("directory wiped") << noDirectory << true;
+    // A compression window of size 0 makes chmlib divide by zero while it
+    // opens the file; such a file must be refused, not taken in.
+    QByteArray noWindow = shipped;
+    constexpr qsizetype windowSizeAfterSignature = 12;
+    const qsizetype control = noWindow.indexOf("LZXC");
+    QVERIFY(control > 0);
+    for (qsizetype at = control + windowSizeAfterSignature; at < control + windowSizeAfterSignature + 4; ++at)
+        noWindow[at] = '\0';
+    QTest::newRow("compression window of size 0") << noWindow << false;
 }
 
 void ChmFileTest::damagedFilesFailCleanly()

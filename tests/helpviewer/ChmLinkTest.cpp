@@ -78,7 +78,8 @@ void ChmLinkTest::urlOfComesBack()
         QCOMPARE(url.scheme(), QStringLiteral("ms-its"));
         QCOMPARE(ChmLink::pathInside(url).value_or(QString()), path.startsWith(u'/') ? path : u'/' + path);
         // The viewer's address resolves the pages' relative links.
-        QCOMPARE(ChmLink::pathInside(url.resolved(QUrl(QStringLiteral("style.css")))).value_or(QString()).endsWith(QLatin1String("style.css")), true);
+        const QString resolved = ChmLink::pathInside(url.resolved(QUrl(QStringLiteral("style.css")))).value_or(QString());
+        QCOMPARE(resolved, path.section(u'/', 0, -2, QString::SectionSkipEmpty).prepend(u'/').append(QStringLiteral("/style.css")).replace(QStringLiteral("//"), QStringLiteral("/")));
     }
 }
 

@@ -104,6 +104,37 @@ public:
     void endHelpViewerTitled(const Text& title) override { endedTitles.push_back(title); }
 };
 
+// A speech engine that only notes what it was asked.
+class RecordingSpeechEngine : public SpeechEngine {
+public:
+    std::vector<std::string>* log;
+    explicit RecordingSpeechEngine(std::vector<std::string>* calls)
+        : log(calls)
+    {
+    }
+    std::vector<Voice> voices() const override { return { { "cmn", "Chinese (Mandarin)" } }; }
+    bool selectVoice(const std::string& name) override
+    {
+        log->push_back("voice " + name);
+        return true;
+    }
+    bool setWordsPerMinute(int wordsPerMinute) override
+    {
+        m_wpm = wordsPerMinute;
+        log->push_back("rate");
+        return true;
+    }
+    int wordsPerMinute() const override { return m_wpm; }
+    bool speak(const std::string& utf8) override
+    {
+        log->push_back("speak " + utf8);
+        return true;
+    }
+
+private:
+    int m_wpm = 175;
+};
+
 // Handles queued events for a while, timer ticks included.
 inline void processEventsFor(int milliseconds)
 {

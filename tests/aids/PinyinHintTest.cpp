@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Who shows, hides and fills the pinyin hint.
+#include "../support/TrainerFixture.h"
+#include "aids/PinyinHint.h"
+#include "drill/WordSets.h"
+
+class PinyinHintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void filledWhileHiddenAtStart();
+    void checkingShowsTheCurrentPinyin();
+    void wordModesHideAndEmpty();
+    void backToSingleCharactersRestores_data();
+    void backToSingleCharactersRestores();
+    void nonCharacterItemGivesNothing();
+
+private:
+    int labelsShown();
+    std::unique_ptr<TrainerFixture> f;
+};
+
+void PinyinHintTest::init()
+{
+    f = std::make_unique<TrainerFixture>();
+    f->writeFile("单字.txt", gbk("齄"));
+    f->writeFile("两字.txt", gbk("天空"));
+    f->start();
+}
+
+void PinyinHintTest::cleanup() { f.reset(); }
+
+// How many of the four pinyin labels show: they go together, so 0 or 4.
+int PinyinHintTest::labelsShown()
+{
+    MainWindow& w = f->window();
+    int shown = 0;
+    for (Unit* label : std::initializer_list<Unit*> { &w.小写字母透明标签, &w.大写字母透明标签, &w.小写透明标签,
+                                                      &w.大写透明标签 })
+        shown += label->visible() ? 1 : 0;
+    return shown;
+}
+
+void PinyinHintTest::filledWhileHiddenAtStart()
+{
+    MainWindow& w = f->window();
+    QCOMPARE(labelsShown(), 0);
+    QVERIFY(w.拼音选择选择框.visible());
+    QCOMPARE(w.小写字母透明标签.caption(), Text("zha"));
+    QCOMPARE(w.大写字母透明标签.caption(), Text("ZHA"));
+}
+
+void PinyinHintTest::checkingShowsTheCurrentPinyin()
+{
+    MainWindow& w = f->window();
+    QTest::mouseClick(w.拼音选择选择框.widget(), Qt::LeftButton, {}, QPoint(6, 10));
+    QCOMPARE(labelsShown(), 4);
+    QCOMPARE(w.小写字母透明标签.caption(), Text("zha"));
+    QVERIFY(w.文字输入编辑框.hasFocus());
+    QTest::mouseClick(w.拼音选择选择框.widget(), Qt::LeftButton, {}, QPoint(6, 10));
+    QCOMPARE(labelsShown(), 0);
+    QCOMPARE(w.小写字母透明标签.caption(), Text("zha")); // hidden, not cleared
+    QVERIFY(w.文字输入编辑框.hasFocus());
+}
+
+void PinyinHintTest::wordModesHideAndEmpty()
+{
+    MainWindow& w = f->window();
+    w.拼音选择选择框.setChecked(true);
+    f->trainer->hint().togglePinyinLabels();
+    f->trainer->wordSets().chooseTwoCharacterWords();
+    QVERIFY(!w.拼音选择选择框.visible());
+    QCOMPARE(labelsShown(), 0);
+    QCOMPARE(w.小写字母透明标签.caption(), Text());
+    QCOMPARE(w.大写字母透明标签.caption(), Text());
+}
+
+void PinyinHintTest::backToSingleCharactersRestores_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("checked") << true;
+    QTest::newRow("unchecked") << false;
+}
+
+void PinyinHintTest::backToSingleCharactersRestores()
+{
+    QFETCH(bool, checked);
+    MainWindow& w = f->window();
+    w.拼音选择选择框.setChecked(checked);
+    f->trainer->wordSets().chooseTwoCharacterWords();
+    f->trainer->wordSets().chooseSingleCharacters();
+    QVERIFY(w.拼音选择选择框.visible());
+    QCOMPARE(labelsShown(), checked ? 4 : 0);
+    QCOMPARE(w.小写字母透明标签.caption(), Text("zha"));
+}
+
+void PinyinHintTest::nonCharacterItemGivesNothing()
+{
+    f->writeFile("单字.txt", "AB");
+    f->trainer->wordSets().loadWordSet();
+    QCOMPARE(f->window().小写字母透明标签.caption(), Text());
+    QCOMPARE(f->window().大写字母透明标签.caption(), Text());
+}
+
+QTEST_MAIN(PinyinHintTest)
+#include "PinyinHintTest.moc"

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The speech object: the voice it chooses, the rates it takes, what it hands
+// to the engine, and the empty object that does nothing.
+#include "aids/SpeechObject.h"
+
+#include "platform/EspeakSpeechEngine.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+// What a recording engine was asked, kept after the engine is gone.
+struct EngineLog {
+    std::vector<std::string> selected;
+    std::vector<int> wordsPerMinute;
+    std::vector<std::string> spoken;
+    int destroyed = 0;
+};
+
+// A speech engine that only writes down what it is asked.
+class RecordingEngine final : public SpeechEngine {
+public:
+    RecordingEngine(EngineLog& log, std::vector<std::string> descriptions, bool agrees = true)
+        : m_log(log)
+        , m_agrees(agrees)
+    {
+        for (std::size_t i = 0; i < descriptions.size(); ++i)
+            m_voices.push_back({ "voice " + std::to_string(i), descriptions[i] });
+    }
+    ~RecordingEngine() override { ++m_log.destroyed; }
+
+    std::vector<Voice> voices() const override { return m_voices; }
+    bool selectVoice(const std::string& name) override
+    {
+        m_log.selected.push_back(name);
+        return m_agrees;
+    }
+    bool setWordsPerMinute(int wordsPerMinute) override
+    {
+        m_log.wordsPerMinute.push_back(wordsPerMinute);
+        return m_agrees;
+    }
+    int wordsPerMinute() const override { return m_log.wordsPerMinute.empty() ? 175 : m_log.wordsPerMinute.back(); }
+    bool speak(const std::string& utf8) override
+    {
+        m_log.spoken.push_back(utf8);
+        return m_agrees;
+    }
+
+private:
+    EngineLog& m_log;
+    bool m_agrees;
+    std::vector<Voice> m_voices;
+};
+
+std::vector<std::string> toStrings(const QStringList& list)
+{
+    std::vector<std::string> strings;
+    for (const QString& entry : list)
+        strings.push_back(entry.toStdString());
+    return strings;
+}
+} // namespace
+
+class SpeechObjectTest : public QObject {
+    Q_OBJECT
+private slots:
+    void choosesVoice_data();
+    void choosesVoice();
+    void speakingRate_data();
+    void speakingRate();
+    void speaksTextAsUtf8_data();
+    void speaksTextAsUtf8();
+    void emptyObjectDoesNothing_data();
+    void emptyObjectDoesNothing();
+    void destroyLetsEngineGoOnce();
+    void realEngineSpeaksMandarin();
+};
+
+void SpeechObjectTest::choosesVoice_data()
+{
+    QTest::addColumn<QStringList>("descriptions");
+    QTest::addColumn<bool>("agrees");
+    QTest::addColumn<QStringList>("selected");
+    QTest::newRow("Chinese")
+        << QStringList { "English (America)", "Chinese (Mandarin)", "Chinese (Cantonese)" } << true
+        << QStringList { "voice 1" };
+    QTest::newRow("CHINESE") << QStringList { "German", "MANDARIN CHINESE" } << true << QStringList { "voice 1" };
+    QTest::newRow("mixed case inside a word") << QStringList { "IndoChInEsE" } << true << QStringList { "voice 0" };
+    QTest::newRow("中文") << QStringList { "English", "Microsoft Huihui - 中文(简体)" } << true
+                        << QStringList { "voice 1" };
+    QTest::newRow("中 and 文 apart") << QStringList { "中 文", "中国文字" } << true << QStringList {};
+    QTest::newRow("none") << QStringList { "English (Great Britain)", "French", "Chines" } << true << QStringList {};
+    QTest::newRow("no voices") << QStringList {} << true << QStringList {};
+    QTest::newRow("first match refused: the search ends")
+        << QStringList { "Chinese (Mandarin)", "Chinese (Cantonese)" } << false << QStringList { "voice 0" };
+}
+
+void SpeechObjectTest::choosesVoice()
+{
+    QFETCH(QStringList, descriptions);
+    QFETCH(bool, agrees);
+    QFETCH(QStringList, selected);
+    EngineLog log;
+    SpeechObject speech(std::make_unique<RecordingEngine>(log, toStrings(descriptions), agrees));
+    speech.create();
+    QCOMPARE(log.selected, toStrings(selected));
+    QVERIFY(!speech.isEmpty());
+}
+
+void SpeechObjectTest::speakingRate_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("agrees");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QList<int>>("asked");
+    QTest::newRow("-11 refused") << -11 << true << false << QList<int> {};
+    QTest::newRow("11 refused") << 11 << true << false << QList<int> {};
+    QTest::newRow("slowest, a third of normal") << -10 << true << true << QList<int> { 58 };
+    QTest::newRow("normal") << 0 << true << true << QList<int> { 175 };
+    QTest::newRow("the prompt's rate") << 2 << true << true << QList<int> { 218 };
+    QTest::newRow("fastest, three times normal") << 10 << true << true << QList<int> { 525 };
+    QTest::newRow("engine refuses") << 0 << false << false << QList<int> { 175 };
+}
+
+void SpeechObjectTest::speakingRate()
+{
+    QFETCH(int, rate);
+    QFETCH(bool, agrees);
+    QFETCH(bool, accepted);
+    QFETCH(QList<int>, asked);
+    EngineLog log;
+    SpeechObject speech(std::make_unique<RecordingEngine>(log, std::vector<std::string> {}, agrees));
+    speech.create();
+    QCOMPARE(speech.setSpeakingRate(rate), accepted);
+    QCOMPARE(QList<int>(log.wordsPerMinute.begin(), log.wordsPerMinute.end()), asked);
+}
+
+void SpeechObjectTest::speaksTextAsUtf8_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("agrees");
+    QTest::newRow("two characters") << QStringLiteral("中文") << true;
+    QTest::newRow("four characters") << QStringLiteral("一帆风顺") << true;
+    QTest::newRow("letters and full-width digits") << QStringLiteral("ABC１２") << true;
+    QTest::newRow("empty item") << QString() << true;
+    QTest::newRow("engine refuses") << QStringLiteral("天空") << false;
+}
+
+void SpeechObjectTest::speaksTextAsUtf8()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, agrees);
+    EngineLog log;
+    SpeechObject speech(std::make_unique<RecordingEngine>(log, std::vector<std::string> {}, agrees));
+    speech.create();
+    const Text gbkItem = toText(item);
+    QCOMPARE(speech.speak(gbkItem), agrees);
+    QCOMPARE(log.spoken, std::vector<std::string> { item.toStdString() });
+}
+
+void SpeechObjectTest::emptyObjectDoesNothing_data()
+{
+    QTest::addColumn<bool>("hadEngine");
+    QTest::newRow("never had an engine") << false;
+    QTest::newRow("destroyed") << true;
+}
+
+void SpeechObjectTest::emptyObjectDoesNothing()
+{
+    QFETCH(bool, hadEngine);
+    EngineLog log;
+    SpeechObject speech(hadEngine ? std::make_unique<RecordingEngine>(log, std::vector<std::string> { "Chinese" })
+                                  : nullptr);
+    speech.create();
+    speech.destroy();
+    QVERIFY(speech.isEmpty());
+    speech.create();
+    QVERIFY(!speech.setSpeakingRate(0));
+    QVERIFY(!speech.speak(gbk("中文")));
+    QVERIFY(!speech.speak(Text()));
+    speech.destroy();
+    QVERIFY(log.wordsPerMinute.empty());
+    QVERIFY(log.spoken.empty());
+    QCOMPARE(log.selected.size(), hadEngine ? std::size_t(1) : std::size_t(0));
+}
+
+void SpeechObjectTest::destroyLetsEngineGoOnce()
+{
+    EngineLog log;
+    {
+        SpeechObject speech(std::make_unique<RecordingEngine>(log, std::vector<std::string> {}));
+        speech.create();
+        QVERIFY(speech.speak(gbk("花")));
+        speech.destroy();
+        QCOMPARE(log.destroyed, 1);
+        speech.destroy();
+    }
+    QCOMPARE(log.destroyed, 1);
+}
+
+void SpeechObjectTest::realEngineSpeaksMandarin()
+{
+    std::unique_ptr<EspeakSpeechEngine> made = EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Memory);
+    QVERIFY(made);
+    EspeakSpeechEngine* engine = made.get();
+    SpeechObject speech(std::move(made));
+    speech.create();
+
+    const std::string reading = engine->phonemes("中文");
+    QVERIFY2(reading.find("(en)") == std::string::npos, reading.c_str());
+
+    QVERIFY(speech.setSpeakingRate(10));
+    QCOMPARE(engine->wordsPerMinute(), 450);
+    QVERIFY(speech.setSpeakingRate(-10));
+    QCOMPARE(engine->wordsPerMinute(), 80);
+    QVERIFY(!speech.setSpeakingRate(-11));
+    QCOMPARE(engine->wordsPerMinute(), 80);
+
+    QVERIFY(speech.setSpeakingRate(2));
+    QVERIFY(speech.speak(gbk("天空")));
+    QVERIFY(speech.speak(Text()));
+    QCOMPARE(engine->recordings().size(), std::size_t(2));
+    int peak = 0;
+    for (const std::int16_t sample : engine->recordings()[0])
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    QVERIFY(peak > 1000);
+    for (const std::int16_t sample : engine->recordings()[1])
+        QCOMPARE(sample, std::int16_t(0));
+    speech.destroy();
+    QVERIFY(speech.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(SpeechObjectTest)
+#include "SpeechObjectTest.moc"

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Judging typed answers, counting them and the rewards.
+#include "../support/TrainerFixture.h"
+#include "drill/Answers.h"
+#include "drill/WordSets.h"
+
+#include <QLineEdit>
+
+class AnswersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void firstCharacterOfAWordJudgesNothing();
+    void correctAnswerCountsAndMovesOn();
+    void countsReadBackFromCaptions();
+    void wrongAnswerCountsAndStaysSelected();
+    void retypingReplacesTheWrongAnswer();
+    void spaceAfterHalfAWordVanishes();
+    void spaceOnASelectedWrongAnswerCountsOnceMore();
+    void fullWidthSpaceIsJudged();
+    void anotherItemAfterAWrongAnswer();
+    void twoCorrectJudgementsCountOnce();
+
+private:
+    void startSingle();
+    std::unique_ptr<TrainerFixture> f;
+};
+
+void AnswersTest::init()
+{
+    f = std::make_unique<TrainerFixture>();
+    f->writeFile("单字.txt", gbk("中"));
+    f->writeFile("两字.txt", gbk("天空"));
+}
+
+void AnswersTest::cleanup() { f.reset(); }
+
+void AnswersTest::startSingle()
+{
+    f->start();
+    QCOMPARE(f->window().显示文字透明标签.caption(), gbk("中"));
+}
+
+void AnswersTest::firstCharacterOfAWordJudgesNothing()
+{
+    f->start();
+    f->trainer->wordSets().chooseTwoCharacterWords();
+    MainWindow& w = f->window();
+    f->type(QStringLiteral("天"));
+    QVERIFY(!w.输入判断图片框.visible());
+    QCOMPARE(w.错误数标签.caption(), Text());
+    f->type(QStringLiteral("空"));
+    QVERIFY(w.输入判断图片框.visible());
+    QCOMPARE(w.计数时钟.period(), 1);
+}
+
+void AnswersTest::correctAnswerCountsAndMovesOn()
+{
+    startSingle();
+    MainWindow& w = f->window();
+    f->type(QStringLiteral("中"));
+    QVERIFY(w.输入判断图片框.visible());
+    QVERIFY(w.是否奖励图形按钮.visible());
+    QVERIFY(w.奖励情况透明标签.visible());
+    QVERIFY(w.奖励结果图形按钮.visible());
+    QCOMPARE(w.文字输入编辑框.selectedText(), gbk("中"));
+    QCOMPARE(w.正确数标签.caption(), Text()); // counted at the timer's tick
+    QTRY_COMPARE(w.正确数标签.caption(), Text("1"));
+    QCOMPARE(w.奖励情况透明标签.caption(), gbk("你已经得到 1 朵小红花"));
+    QCOMPARE(w.文字输入编辑框.content(), Text());
+    QCOMPARE(w.计数时钟.period(), 0);
+    QCOMPARE(w.错误数标签.caption(), Text());
+    QVERIFY(w.文字输入编辑框.hasFocus());
+}
+
+void AnswersTest::countsReadBackFromCaptions()
+{
+    startSingle();
+    MainWindow& w = f->window();
+    w.正确数标签.setCaption(gbk("１２")); // full-width digits count as digits
+    f->trainer->answers().awardFlower();
+    QCOMPARE(w.正确数标签.caption(), Text("13"));
+    QCOMPARE(w.奖励情况透明标签.caption(), gbk("你已经得到 13 朵小红花"));
+}
+
+void AnswersTest::wrongAnswerCountsAndStaysSelected()
+{
+    startSingle();
+    MainWindow& w = f->window();
+    w.是否奖励图形按钮.setVisible(true);
+    f->type(QStringLiteral("王"));
+    QCOMPARE(w.错误数标签.caption(), Text("1"));
+    QVERIFY(w.输入判断图片框.visible());
+    QVERIFY(!w.是否奖励图形按钮.visible());
+    QCOMPARE(w.文字输入编辑框.selectedText(), gbk("王"));
+    QCOMPARE(w.显示文字透明标签.caption(), gbk("中"));
+    QCOMPARE(w.计数时钟.period(), 0);
+}
+
+void AnswersTest::retypingReplacesTheWrongAnswer()
+{
+    startSingle();
+    MainWindow& w = f->window();
+    f->type(QStringLiteral("王"));
+    f->type(QStringLiteral("王")); // the same wrong answer again counts again
+    QCOMPARE(w.错误数标签.caption(), Text("2"));
+    f->type(QStringLiteral("中"));
+    QCOMPARE(w.文字输入编辑框.content(), gbk("中"));
+    QTRY_COMPARE(w.正确数标签.caption(), Text("1"));
+    QCOMPARE(w.错误数标签.caption(), Text("2"));
+}
+
+void AnswersTest::spaceAfterHalfAWordVanishes()
+{
+    f->start();
+    f->trainer->wordSets().chooseTwoCharacterWords();
+    MainWindow& w = f->window();
+    f->type(QStringLiteral("天"));
+    f->typeSpace();
+    QCOMPARE(w.文字输入编辑框.content(), gbk("天"));
+    QCOMPARE(w.文字输入编辑框.lineEdit()->cursorPosition(), 1);
+    QVERIFY(!w.输入判断图片框.visible());
+    QCOMPARE(w.错误数标签.caption(), Text());
+}
+
+void AnswersTest::spaceOnASelectedWrongAnswerCountsOnceMore()
+{
+    startSingle();
+    MainWindow& w = f->window();
+    f->type(QStringLiteral("王"));
+    QCOMPARE(w.错误数标签.caption(), Text("1"));
+    f->typeSpace();
+    QCOMPARE(w.文字输入编辑框.content(), gbk("王"));
+    QCOMPARE(w.错误数标签.caption(), Text("2"));
+    QCOMPARE(w.文字输入编辑框.selectedText(), gbk("王"));
+}
+
+void AnswersTest::fullWidthSpaceIsJudged()
+{
+    startSingle();
+    f->type(QString(QChar(0x3000)));
+    QCOMPARE(f->window().错误数标签.caption(), Text("1"));
+    QCOMPARE(f->window().文字输入编辑框.content(), std::string("\xA1\xA1"));
+}
+
+void AnswersTest::anotherItemAfterAWrongAnswer()
+{
+    f->writeFile("单字.txt", gbk("中文"));
+    f->start();
+    MainWindow& w = f->window();
+    const Text first = w.显示文字透明标签.caption();
+    const QString wrong = first == gbk("中") ? QStringLiteral("文") : QStringLiteral("中");
+    f->type(wrong);
+    QCOMPARE(w.错误数标签.caption(), Text("1"));
+    // Draw until the other item comes, which is the wrong answer typed.
+    for (std::uint32_t tick = 0; w.显示文字透明标签.caption() == first; tick += 17) {
+        f->tick = tick;
+        QTest::mouseClick(w.换字词.widget(), Qt::LeftButton);
+    }
+    QCOMPARE(w.文字输入编辑框.content(), toText(wrong));
+    // The standing answer is judged against the new item at the next change.
+    w.文字输入编辑框.setContent(toText(wrong));
+    QTRY_COMPARE(w.正确数标签.caption(), Text("1"));
+}
+
+void AnswersTest::twoCorrectJudgementsCountOnce()
+{
+    startSingle();
+    MainWindow& w = f->window();
+    w.文字输入编辑框.setContent(gbk("中"));
+    w.文字输入编辑框.setContent(gbk("中"));
+    QTRY_COMPARE(w.正确数标签.caption(), Text("1"));
+    processEventsFor(50);
+    QCOMPARE(w.正确数标签.caption(), Text("1"));
+}
+
+QTEST_MAIN(AnswersTest)
+#include "AnswersTest.moc"

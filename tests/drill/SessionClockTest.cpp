@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The session clock, its figures, the time limits and the time-up message.
+#include "../support/TrainerFixture.h"
+#include "drill/SessionClock.h"
+
+Q_DECLARE_METATYPE(std::string)
+
+class SessionClockTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void figures_data();
+    void figures();
+    void firstKeyStartsTheClock();
+    void restart();
+    void restartOnReleaseOnly();
+    void timeLimitMenu_data();
+    void timeLimitMenu();
+    void timeUpAtTheLimit();
+    void passedLimitDoesNotFire();
+    void tickSecondsIntoMinutes();
+
+private:
+    void tickTimes(int ticks);
+    std::unique_ptr<TrainerFixture> f;
+};
+
+void SessionClockTest::init()
+{
+    f = std::make_unique<TrainerFixture>();
+    f->writeFile("单字.txt", gbk("中"));
+    f->start();
+}
+
+void SessionClockTest::cleanup() { f.reset(); }
+
+void SessionClockTest::tickTimes(int ticks)
+{
+    for (int i = 0; i < ticks; ++i)
+        f->trainer->clock().tick();
+}
+
+void SessionClockTest::figures_data()
+{
+    QTest::addColumn<std::string>("correct");
+    QTest::addColumn<std::string>("wrong");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<std::string>("time");
+    QTest::addColumn<std::string>("accuracy");
+    QTest::addColumn<std::string>("speed");
+    QTest::newRow("nothing typed") << std::string() << std::string() << 1 << gbk("0 分 1 秒") << std::string("0 %")
+                                   << std::string("0");
+    QTest::newRow("2 right 1 wrong, truncated") << std::string("2") << std::string("1") << 1 << gbk("0 分 1 秒")
+                                                << std::string("66 %") << std::string("120");
+    QTest::newRow("29 of 100") << std::string("29") << std::string("71") << 60 << gbk("1 分 0 秒")
+                               << std::string("29 %") << std::string("29");
+    QTest::newRow("10 in 30 s") << std::string("10") << std::string() << 30 << gbk("0 分 30 秒")
+                                << std::string("100 %") << std::string("20");
+    QTest::newRow("3 in 7 s") << std::string("3") << std::string("0") << 7 << gbk("0 分 7 秒")
+                              << std::string("100 %") << std::string("25");
+    QTest::newRow("junk captions count as 0") << gbk("无") << std::string("x") << 2 << gbk("0 分 2 秒")
+                                              << std::string("0 %") << std::string("0");
+}
+
+void SessionClockTest::figures()
+{
+    QFETCH(std::string, correct);
+    QFETCH(std::string, wrong);
+    QFETCH(int, seconds);
+    QFETCH(std::string, time);
+    QFETCH(std::string, accuracy);
+    QFETCH(std::string, speed);
+    MainWindow& w = f->window();
+    w.正确数标签.setCaption(correct);
+    w.错误数标签.setCaption(wrong);
+    tickTimes(seconds);
+    QCOMPARE(w.计时标签.caption(), time);
+    QCOMPARE(w.正确率数标签.caption(), accuracy);
+    QCOMPARE(w.速度数标签.caption(), speed);
+}
+
+void SessionClockTest::tickSecondsIntoMinutes()
+{
+    tickTimes(59);
+    QCOMPARE(f->window().计时标签.caption(), gbk("0 分 59 秒"));
+    tickTimes(1);
+    QCOMPARE(f->window().计时标签.caption(), gbk("1 分 0 秒"));
+    QCOMPARE(f->state().elapsedSeconds, 0);
+    QCOMPARE(f->state().elapsedMinutes, 1);
+}
+
+void SessionClockTest::firstKeyStartsTheClock()
+{
+    MainWindow& w = f->window();
+    QCOMPARE(w.计时时钟.period(), 0);
+    QTest::keyClick(w.文字输入编辑框.lineEdit(), Qt::Key_Left);
+    QCOMPARE(w.计时时钟.period(), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.计时标签.caption(), gbk("0 分 1 秒"), 2000);
+}
+
+void SessionClockTest::restart()
+{
+    MainWindow& w = f->window();
+    w.正确数标签.setCaption("3");
+    w.错误数标签.setCaption("1");
+    w.计时时钟.setPeriod(1000);
+    tickTimes(5);
+    w.文字输入编辑框.setContent(gbk("王"));
+    QCOMPARE(w.错误数标签.caption(), Text("2"));
+    w.重开始.onLeftButtonReleased(1, 1, 0);
+    for (LabelUnit* label : { &w.正确数标签, &w.错误数标签, &w.正确率数标签, &w.速度数标签 })
+        QCOMPARE(label->caption(), Text());
+    QCOMPARE(w.计时标签.caption(), gbk("0 分 0 秒"));
+    QCOMPARE(w.文字输入编辑框.content(), Text());
+    QCOMPARE(w.计时时钟.period(), 1000);
+    QCOMPARE(f->state().elapsedSeconds, 0);
+    tickTimes(1);
+    QCOMPARE(w.计时标签.caption(), gbk("0 分 1 秒"));
+    QCOMPARE(w.正确率数标签.caption(), Text("0 %"));
+}
+
+void SessionClockTest::restartOnReleaseOnly()
+{
+    MainWindow& w = f->window();
+    QWidget* button = w.重开始.widget();
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(w.计时时钟.period(), 0);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(200, 200));
+    QCOMPARE(w.计时时钟.period(), 1000);
+    QCOMPARE(w.计时标签.caption(), gbk("0 分 0 秒"));
+    QVERIFY(w.文字输入编辑框.hasFocus());
+}
+
+void SessionClockTest::timeLimitMenu_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<std::string>("caption");
+    QTest::newRow("5") << 0 << 300 << gbk("限时 5 分钟");
+    QTest::newRow("10") << 1 << 600 << gbk("限时 10 分钟");
+    QTest::newRow("20") << 2 << 1200 << gbk("限时 20 分钟");
+    QTest::newRow("30") << 3 << 1800 << gbk("限时 30 分钟");
+    QTest::newRow("none") << 4 << 0 << gbk("无时间限制");
+}
+
+void SessionClockTest::timeLimitMenu()
+{
+    QFETCH(int, item);
+    QFETCH(int, seconds);
+    QFETCH(std::string, caption);
+    MainWindow& w = f->window();
+    MenuItemUnit* items[] = { &w.五分钟菜单项, &w.十分钟菜单项, &w.二十分钟菜单项, &w.三十分钟菜单项, &w.无限制菜单项 };
+    w.三十分钟菜单项.action()->trigger(); // some other limit first
+    items[item]->action()->trigger();
+    QCOMPARE(f->state().timeLimitSeconds, seconds);
+    QCOMPARE(w.显示预设时间透明标签.caption(), caption);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(items[i]->checked(), i == item);
+    QCOMPARE(w.计时时钟.period(), 0); // choosing a limit leaves the clock alone
+}
+
+void SessionClockTest::timeUpAtTheLimit()
+{
+    MainWindow& w = f->window();
+    w.五分钟菜单项.action()->trigger();
+    w.正确数标签.setCaption("10");
+    w.计时时钟.setPeriod(1000);
+    bool onTopDuringBox = true;
+    int keeperDuringBox = -1;
+    f->messageBox.whileShown = [&] {
+        onTopDuringBox = w.alwaysOnTop();
+        keeperDuringBox = w.窗口置顶时钟.period();
+        QCOMPARE(w.计时标签.caption(), gbk("5 分 0 秒"));
+        QCOMPARE(w.速度数标签.caption(), Text("2"));
+    };
+    tickTimes(299);
+    QVERIFY(f->messageBox.shown.empty());
+    tickTimes(1);
+    QCOMPARE(f->messageBox.shown.size(), std::size_t(1));
+    QCOMPARE(f->messageBox.shown[0].text, gbk("时间到了！"));
+    QCOMPARE(f->messageBox.shown[0].title, gbk("注意："));
+    QVERIFY(!onTopDuringBox);
+    QCOMPARE(keeperDuringBox, 0);
+    QVERIFY(w.alwaysOnTop());
+    QCOMPARE(w.窗口置顶时钟.period(), 1000);
+    QCOMPARE(w.计时时钟.period(), 0);
+    QCOMPARE(w.计时标签.caption(), gbk("5 分 0 秒"));
+    QCOMPARE(w.正确数标签.caption(), Text("10"));
+    QCOMPARE(f->state().timeLimitSeconds, 300);
+    // The next key starts a new run from 0 with the old counts.
+    QTest::keyClick(w.文字输入编辑框.lineEdit(), Qt::Key_Left);
+    tickTimes(1);
+    QCOMPARE(w.计时标签.caption(), gbk("0 分 1 秒"));
+    QCOMPARE(w.正确数标签.caption(), Text("10"));
+}
+
+void SessionClockTest::passedLimitDoesNotFire()
+{
+    tickTimes(720);
+    f->window().十分钟菜单项.action()->trigger();
+    tickTimes(5);
+    QVERIFY(f->messageBox.shown.empty());
+}
+
+QTEST_MAIN(SessionClockTest)
+#include "SessionClockTest.moc"

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Word sets and the drawn item, on word files the tests write.
+#include "../support/TrainerFixture.h"
+#include "drill/WordSets.h"
+
+#include <cstdio>
+#include <map>
+
+Q_DECLARE_METATYPE(std::string)
+
+class WordSetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void itemsOfAFile_data();
+    void itemsOfAFile();
+    void onlyTheFirst32768ItemsCanCome();
+    void missingFileBlanksTheItem();
+    void fileIsReadAgainEveryTime();
+    void modesSetLengthAndHint_data();
+    void modesSetLengthAndHint();
+    void anotherItemKeepsHalfAnswer();
+    void startsWithASingleCharacter();
+};
+
+namespace {
+// Every item drawn over many re-seedings, with how often it came.
+std::map<std::string, int> drawMany(TrainerFixture& f, int draws)
+{
+    std::map<std::string, int> seen;
+    for (int i = 0; i < draws; ++i) {
+        f.tick = std::uint32_t(7919 * i);
+        f.trainer->wordSets().showNextItem();
+        ++seen[f.window().显示文字透明标签.caption()];
+    }
+    return seen;
+}
+} // namespace
+
+void WordSetsTest::itemsOfAFile_data()
+{
+    QTest::addColumn<std::string>("file");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("two words") << gbk("天空大地") << QStringList { "天空", "大地" };
+    QTest::newRow("one word, no draw") << gbk("天空") << QStringList { "天空" };
+    QTest::newRow("a tail too short is never shown") << gbk("天空大地") + gbk("海") << QStringList { "天空", "大地" };
+}
+
+void WordSetsTest::itemsOfAFile()
+{
+    QFETCH(std::string, file);
+    QFETCH(QStringList, items);
+    TrainerFixture f;
+    f.writeFile("两字.txt", file);
+    f.start(false);
+    f.trainer->wordSets().chooseTwoCharacterWords();
+    const auto seen = drawMany(f, 400);
+    QStringList shown;
+    for (const auto& [item, count] : seen) {
+        shown << toQString(item);
+        // Items come with about equal chance.
+        QVERIFY2(count > 400 / items.size() / 2, qPrintable(toQString(item)));
+    }
+    shown.sort();
+    items.sort();
+    QCOMPARE(shown, items);
+}
+
+void WordSetsTest::onlyTheFirst32768ItemsCanCome()
+{
+    // 40,000 items of eight bytes, each the number of its place.
+    std::string file;
+    char item[16];
+    for (int i = 0; i < 40000; ++i) {
+        std::snprintf(item, sizeof item, "%08d", i);
+        file += item;
+    }
+    TrainerFixture f;
+    f.writeFile("四字.txt", file);
+    f.start(false);
+    f.trainer->wordSets().chooseFourCharacterWords();
+    int highest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        f.tick = std::uint32_t(i * 104729);
+        f.trainer->wordSets().showNextItem();
+        highest = std::max(highest, std::stoi(f.window().显示文字透明标签.caption()));
+    }
+    QVERIFY(highest < 32768);
+    QVERIFY(highest > 30000);
+}
+
+void WordSetsTest::missingFileBlanksTheItem()
+{
+    TrainerFixture f;
+    f.writeFile("单字.txt", gbk("中"));
+    f.start();
+    f.trainer->wordSets().chooseThreeCharacterWords();
+    QCOMPARE(f.window().显示文字透明标签.caption(), Text());
+    QCOMPARE(f.window().载入字词编辑框.content(), Text());
+    f.type(QStringLiteral("天空海"));
+    QCOMPARE(f.window().错误数标签.caption(), Text("1"));
+    QVERIFY(f.messageBox.shown.empty());
+}
+
+void WordSetsTest::fileIsReadAgainEveryTime()
+{
+    TrainerFixture f;
+    f.writeFile("单字.txt", gbk("中"));
+    f.start(false);
+    QCOMPARE(f.window().显示文字透明标签.caption(), gbk("中"));
+    f.writeFile("单字.txt", gbk("文") + std::string("\0xyz", 4));
+    f.trainer->wordSets().loadWordSet();
+    QCOMPARE(f.window().显示文字透明标签.caption(), gbk("文"));
+    QCOMPARE(f.window().载入字词编辑框.content(), gbk("文")); // up to the zero byte
+}
+
+void WordSetsTest::modesSetLengthAndHint_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("pinyinChecked");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("checkBoxShown");
+    QTest::addColumn<bool>("labelsShown");
+    QTest::newRow("single, unchecked") << 1 << false << 2 << true << false;
+    QTest::newRow("single, checked") << 1 << true << 2 << true << true;
+    QTest::newRow("two, checked") << 2 << true << 4 << false << false;
+    QTest::newRow("three") << 3 << false << 6 << false << false;
+    QTest::newRow("four, checked") << 4 << true << 8 << false << false;
+}
+
+void WordSetsTest::modesSetLengthAndHint()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, pinyinChecked);
+    QFETCH(int, bytes);
+    QFETCH(bool, checkBoxShown);
+    QFETCH(bool, labelsShown);
+    TrainerFixture f;
+    f.writeFile("单字.txt", gbk("中"));
+    f.writeFile("两字.txt", gbk("天空"));
+    f.writeFile("三字.txt", gbk("天安门"));
+    f.writeFile("四字.txt", gbk("一心一意"));
+    f.start();
+    MainWindow& w = f.window();
+    w.拼音选择选择框.setChecked(pinyinChecked);
+    // Through the radio buttons, as the learner does.
+    RadioButtonUnit* radio = w.modeRadios()[std::size_t(mode - 1)];
+    QTest::mouseClick(radio->widget(), Qt::LeftButton, {}, QPoint(8, 11));
+    QCOMPARE(f.state().itemBytes, bytes);
+    QCOMPARE(w.文字输入编辑框.maximumLength(), bytes);
+    QCOMPARE(textLength(w.显示文字透明标签.caption()), bytes);
+    QCOMPARE(w.拼音选择选择框.visible(), checkBoxShown);
+    for (Unit* label : std::initializer_list<Unit*> { &w.小写字母透明标签, &w.大写字母透明标签, &w.小写透明标签,
+                                                      &w.大写透明标签 })
+        QCOMPARE(label->visible(), labelsShown);
+    QCOMPARE(w.小写字母透明标签.caption(), bytes == 2 ? Text("zhong") : Text());
+    QCOMPARE(w.大写字母透明标签.caption(), bytes == 2 ? Text("ZHONG") : Text());
+    QVERIFY(w.文字输入编辑框.hasFocus());
+}
+
+void WordSetsTest::anotherItemKeepsHalfAnswer()
+{
+    TrainerFixture f;
+    f.writeFile("两字.txt", gbk("天空大地"));
+    f.start();
+    f.trainer->wordSets().chooseTwoCharacterWords();
+    f.type(QStringLiteral("天"));
+    QTest::mouseClick(f.window().换字词.widget(), Qt::LeftButton);
+    QCOMPARE(f.window().文字输入编辑框.content(), gbk("天"));
+    QVERIFY(f.window().文字输入编辑框.hasFocus());
+}
+
+void WordSetsTest::startsWithASingleCharacter()
+{
+    TrainerFixture f;
+    f.writeFile("单字.txt", gbk("啊阿埃"));
+    f.start();
+    QCOMPARE(f.state().itemBytes, 2);
+    const Text item = f.window().显示文字透明标签.caption();
+    QVERIFY(item == gbk("啊") || item == gbk("阿") || item == gbk("埃"));
+    // The hint is filled though it is hidden.
+    QVERIFY(!f.window().小写字母透明标签.visible());
+    QVERIFY(!f.window().小写字母透明标签.caption().empty());
+}
+
+QTEST_MAIN(WordSetsTest)
+#include "WordSetsTest.moc"
