@@ -3,12 +3,13 @@
 # The one list of Debian packages this project needs, by purpose, and the
 # routine that installs whichever of them are missing.
 #
-#   tools/packages.sh install [run|build|test|tools]...   install what is missing
-#   tools/packages.sh list    [run|build|test|tools]...   print the names
+#   tools/packages.sh install [run|build|test|tools|helpfile]...   install what is missing
+#   tools/packages.sh list    [run|build|test|tools|helpfile]...   print the names
 #
 # "run" is what the trainer needs on a learner's machine, "build" what
 # compiling it needs, "test" what the test suite drives it with, "tools" what
-# regenerating the committed data (word files, pinyin table, help file) needs.
+# regenerating the committed word files and pinyin table needs (the tests
+# check them against it), "helpfile" what recompiling help.chm needs.
 set -euo pipefail
 
 run_packages=(
@@ -37,7 +38,12 @@ test_packages=(
   clang libclang-rt-14-dev
 )
 tools_packages=(
-  python3 python3-jieba unicode-data fp-utils
+  python3 python3-jieba unicode-data
+)
+# chmcmd brings the Pascal compiler (hundreds of MB): only rebuilding
+# help.chm from its sources needs it.
+helpfile_packages=(
+  fp-utils
 )
 
 want=()
@@ -51,7 +57,8 @@ for g in "${groups[@]}"; do
     build) want+=("${build_packages[@]}") ;;
     test) want+=("${test_packages[@]}") ;;
     tools) want+=("${tools_packages[@]}") ;;
-    *) echo "packages.sh: unknown group '$g' (run, build, test, tools)" >&2; exit 2 ;;
+    helpfile) want+=("${helpfile_packages[@]}") ;;
+    *) echo "packages.sh: unknown group '$g' (run, build, test, tools, helpfile)" >&2; exit 2 ;;
   esac
 done
 
