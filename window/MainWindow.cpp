@@ -299,12 +299,18 @@ void MainWindow::setWindowVisible(bool visible)
         return;
     show();
     activateWindow();
-    if (m_windowSystem.available())
+    if (m_windowSystem.available()) {
+        // Qt puts its own always-on-top setting back whenever it shows the window.
+        m_windowSystem.setAlwaysOnTop(nativeHandle(), m_alwaysOnTop);
         m_windowSystem.bringToTop(nativeHandle());
+    }
 }
 
 void MainWindow::setAlwaysOnTop(bool onTop)
 {
+    // The help watch asks ten times a second; the window system hears only changes.
+    if (onTop == m_alwaysOnTop)
+        return;
     m_alwaysOnTop = onTop;
     if (m_windowSystem.available())
         m_windowSystem.setAlwaysOnTop(nativeHandle(), onTop);

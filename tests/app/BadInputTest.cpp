@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a learner's folder may hold instead of proper word files, About text
+// and help file: nothing crashes or hangs, and each behaves as designed.
+#include "../support/TrainerFixture.h"
+#include "aids/ForegroundKeeper.h"
+#include "drill/WordSets.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(std::string)
+
+class BadInputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wordFiles_data();
+    void wordFiles();
+    void unreadableWordFile();
+    void wordFileIsAFolder();
+    void hugeWordFile();
+    void aboutFiles_data();
+    void aboutFiles();
+    void missingHelpFile();
+};
+
+namespace {
+std::string garbage(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+} // namespace
+
+void BadInputTest::wordFiles_data()
+{
+    QTest::addColumn<std::string>("file");
+    QTest::addColumn<int>("itemBytes");
+    QTest::newRow("binary garbage, single") << garbage(4096) << 2;
+    QTest::newRow("binary garbage, four") << garbage(4097) << 8;
+    QTest::newRow("zero bytes only") << std::string(64, '\0') << 4;
+    QTest::newRow("zero byte after one item") << gbk("天空") + std::string("\0\xD6\xD0", 3) << 4;
+    QTest::newRow("empty") << std::string() << 6;
+    QTest::newRow("odd length, lone lead byte") << std::string("\xD6") << 2;
+}
+
+void BadInputTest::wordFiles()
+{
+    QFETCH(std::string, file);
+    QFETCH(int, itemBytes);
+    const char* names[] = { "", "", "单字.txt", "", "两字.txt", "", "三字.txt", "", "四字.txt" };
+    TrainerFixture f;
+    f.writeFile(names[itemBytes], file);
+    f.start();
+    WordSets& sets = f.trainer->wordSets();
+    if (itemBytes == 4)
+        sets.chooseTwoCharacterWords();
+    else if (itemBytes == 6)
+        sets.chooseThreeCharacterWords();
+    else if (itemBytes == 8)
+        sets.chooseFourCharacterWords();
+    const Text text = file.substr(0, file.find('\0'));
+    for (int i = 0; i < 50; ++i) {
+        f.tick = std::uint32_t(i * 31);
+        sets.showNextItem();
+        const Text item = f.window().显示文字透明标签.caption();
+        // A whole slice, or what is left of a file shorter than one item.
+        QCOMPARE(item.size(), std::min(text.size(), std::size_t(itemBytes)));
+        QVERIFY(text.find(item) != std::string::npos);
+    }
+    // Typing against whatever item came is judged and counted.
+    f.type(QStringLiteral("中文字词"));
+    QVERIFY(numberFromText(f.window().错误数标签.caption()) <= 4);
+    QVERIFY(f.messageBox.shown.empty());
+}
+
+void BadInputTest::unreadableWordFile()
+{
+    if (geteuid() == 0)
+        QSKIP("root reads files without read permission");
+    TrainerFixture f;
+    f.writeFile("单字.txt", gbk("中"));
+    QFile::setPermissions(f.folder.filePath(QStringLiteral("内容/单字.txt")), QFileDevice::Permissions());
+    f.start();
+    QCOMPARE(f.window().显示文字透明标签.caption(), Text());
+    QVERIFY(f.messageBox.shown.empty());
+}
+
+void BadInputTest::wordFileIsAFolder()
+{
+    TrainerFixture f;
+    QVERIFY(QDir(f.folder.path()).mkpath(QStringLiteral("内容/单字.txt")));
+    f.start();
+    QCOMPARE(f.window().显示文字透明标签.caption(), Text());
+    QCOMPARE(f.window().小写字母透明标签.caption(), Text());
+    QVERIFY(f.messageBox.shown.empty());
+}
+
+void BadInputTest::hugeWordFile()
+{
+    // 100 MB of characters: held whole, only the first 32,768 items drawn.
+    std::string file;
+    file.reserve(100u << 20);
+    const std::string zhong = gbk("中");
+    while (file.size() < (100u << 20))
+        file += zhong;
+    file.replace(0, 2, gbk("文"));
+    TrainerFixture f;
+    f.writeFile("单字.txt", file);
+    f.start();
+    QCOMPARE(textLength(f.window().载入字词编辑框.content()), 100 << 20);
+    const Text item = f.window().显示文字透明标签.caption();
+    QVERIFY(item == zhong || item == gbk("文"));
+}
+
+void BadInputTest::aboutFiles_data()
+{
+    QTest::addColumn<std::string>("file");
+    QTest::addColumn<std::string>("shown");
+    const std::string big = std::string(1u << 20, 'a');
+    QTest::newRow("1 MB") << big << big;
+    QTest::newRow("zero byte") << std::string("about\0secret", 12) << std::string("about");
+    QTest::newRow("garbage") << garbage(300) << garbage(300).substr(0, garbage(300).find('\0'));
+}
+
+void BadInputTest::aboutFiles()
+{
+    QFETCH(std::string, file);
+    QFETCH(std::string, shown);
+    TrainerFixture f;
+    f.writeFile("关于.txt", file);
+    f.start();
+    f.window().关于菜单项.action()->trigger();
+    QCOMPARE(f.messageBox.shown.size(), std::size_t(1));
+    QCOMPARE(f.messageBox.shown[0].text, shown);
+}
+
+void BadInputTest::missingHelpFile()
+{
+    TrainerFixture f;
+    f.start();
+    f.desktop.front = f.window().nativeHandle();
+    f.window().查看帮助菜单项.action()->trigger();
+    QCOMPARE(f.shell.openedFiles, QStringList { "help.chm" });
+    QVERIFY(f.desktop.moves.empty());
+    // The help watch puts the trainer back on top at its next tick.
+    f.trainer->keeper().helpWatchTick();
+    QVERIFY(f.window().alwaysOnTop());
+    QCOMPARE(f.window().窗口置顶时钟.period(), 1000);
+}
+
+QTEST_MAIN(BadInputTest)
+#include "BadInputTest.moc"
