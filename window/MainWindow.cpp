@@ -8,15 +8,24 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 #include <QWindow>
 
 namespace {
 
 constexpr auto songFace = "宋体";
 constexpr auto heiFace = "黑体";
-// The client area below the menu bar holds every unit at its place.
-constexpr int clientWidth = 515;
+// The client area below the menu bar holds every unit at its place: it is
+// never smaller than this, whatever frame the window manager draws.
+constexpr int clientWidth = 505;
 constexpr int clientHeight = 330;
+// Frame sizes the window manager reports only after mapping; until then
+// the window takes those of a thin Windows frame.
+constexpr int assumedFrameWidth = 6;
+constexpr int assumedFrameHeight = 28;
+constexpr int frameSettleMs = 150;
 
 QFont face(const char* family, int pixels)
 {
@@ -134,12 +143,35 @@ void MainWindow::setUpWindow()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     menuBar()->setNativeMenuBar(false);
-    m_client->setFixedSize(clientWidth, clientHeight);
     m_client->setAutoFillBackground(true);
-    setFixedSize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+    fitOuterSize(QSize(assumedFrameWidth, assumedFrameHeight));
     for (MenuItemUnit* item : { &五分钟菜单项, &十分钟菜单项, &二十分钟菜单项, &三十分钟菜单项, &无限制菜单项 })
         item->setChecked(item == &无限制菜单项);
     centreOnScreen();
+}
+
+void MainWindow::fitOuterSize(QSize frame)
+{
+    const int width = std::max(clientWidth, outerWidth - frame.width());
+    const int height = std::max(clientHeight + menuBar()->sizeHint().height(), outerHeight - frame.height());
+    setFixedSize(width, height);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_fitted)
+        return;
+    // Once the window manager has framed the window, make the outer size
+    // the template's, and centre it again.
+    QTimer::singleShot(frameSettleMs, this, [this] {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.isEmpty() || m_fitted)
+            return;
+        m_fitted = true;
+        fitOuterSize(frame);
+        centreOnScreen();
+    });
 }
 
 void MainWindow::centreOnScreen()

@@ -129,8 +129,12 @@ public:
     // The web link's slogan.
     static Text linkSlogan();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setUpWindow();
+    void fitOuterSize(QSize frame);
     void placeUnits();
     void lookUnits();
     void stackUnits();
@@ -139,4 +143,5 @@ private:
     WindowSystem& m_windowSystem;
     std::unique_ptr<EventDispatch> m_dispatch;
     bool m_alwaysOnTop = true;
+    bool m_fitted = false;
 };
