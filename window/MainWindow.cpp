@@ -144,6 +144,7 @@ void MainWindow::setUpWindow()
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     menuBar()->setNativeMenuBar(false);
     m_client->setAutoFillBackground(true);
+    m_client->setMinimumSize(clientWidth, clientHeight);
     fitOuterSize(QSize(assumedFrameWidth, assumedFrameHeight));
     for (MenuItemUnit* item : { &五分钟菜单项, &十分钟菜单项, &二十分钟菜单项, &三十分钟菜单项, &无限制菜单项 })
         item->setChecked(item == &无限制菜单项);

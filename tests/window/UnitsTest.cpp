@@ -178,6 +178,8 @@ void UnitsTest::templateStartsAsDrawn()
     // The first unit of the stacking order lies on top of the others.
     QCOMPARE(w.centralWidget()->children().last(), static_cast<QObject*>(w.超级链接框1.widget()));
     // Every unit lies inside the client area.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (Unit* unit : w.stackingOrder())
         QVERIFY2(w.centralWidget()->rect().contains(unit->widget()->geometry()),
                  qPrintable(unit->widget()->accessibleName()));
