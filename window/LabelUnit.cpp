@@ -4,23 +4,9 @@
 #include <QLabel>
 
 LabelUnit::LabelUnit(QWidget* parent, const QString& accessibleName)
-    : Unit(new QLabel(parent))
+    : CaptionUnit(parent, accessibleName)
 {
-    label()->setTextFormat(Qt::PlainText);
     label()->setAutoFillBackground(true);
-    label()->setAccessibleName(accessibleName);
-}
-
-QLabel* LabelUnit::label() const { return static_cast<QLabel*>(widget()); }
-
-Text LabelUnit::caption() const { return m_caption; }
-
-void LabelUnit::setCaption(const Text& caption)
-{
-    m_caption = caption;
-    const QString shown = toQString(caption);
-    label()->setText(shown);
-    label()->setAccessibleDescription(shown);
 }
 
 void LabelUnit::setBackgroundColour(QColor colour) { setColours(label(), QColor(), colour); }

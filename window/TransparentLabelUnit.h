@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "window/Unit.h"
-
-class QLabel;
+#include "window/CaptionUnit.h"
 
 // Text drawn straight onto the window: no background of its own, so the
 // area beneath is repainted before the new text and no trace of the old
 // caption stays.
-class TransparentLabelUnit : public Unit {
+class TransparentLabelUnit : public CaptionUnit {
 public:
     TransparentLabelUnit(QWidget* parent, const QString& accessibleName);
 
-    Text caption() const;
-    void setCaption(const Text& caption);
-
     void setLook(const QFont& font, QColor text, Qt::Alignment alignment);
-
-private:
-    QLabel* label() const;
-    Text m_caption;
 };
