@@ -52,13 +52,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${JW_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# dpkg-shlibdeps adds the libraries the binaries link; the list below names
-# what they load or read at run time, which it cannot see: the Qt platform
-# plugins, the voice data, the CJK fonts the window's faces map to, and
-# xdg-open for the web address.
+# dpkg-shlibdeps adds the libraries the binaries link (Qt, espeak-ng, chmlib,
+# X11 and XTest, with their versions); the list below names what they load or
+# read at run time, which it cannot see: the Qt platform plugins, the voice
+# data, the CJK fonts the window's faces map to, and xdg-open for the web
+# address.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6widgets6, libqt6gui6, qt6-qpa-plugins, libespeak-ng1, espeak-ng-data, libchm1, libx11-6, libxtst6, fonts-noto-cjk | fonts-wqy-microhei, xdg-utils")
+  "qt6-qpa-plugins, espeak-ng-data, fonts-noto-cjk | fonts-wqy-microhei, xdg-utils")
 # Qt's ibus plugin ships in libqt6gui6; fcitx5 brings its own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6 | ibus")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-chinese-addons | ibus-libpinyin")

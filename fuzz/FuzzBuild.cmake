@@ -9,4 +9,6 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "The fuzz build needs clang (libFuzzer); configure it through tools/fuzz.sh")
 endif()
 add_compile_options(-fsanitize=fuzzer-no-link)
-cmake_language(DEFER CALL add_subdirectory ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_BINARY_DIR}/fuzz)
+# A deferred call reads its variables when it runs, so keep the folder now.
+set(JW_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+cmake_language(DEFER CALL include ${JW_FUZZ_DIR}/FuzzTargets.cmake)

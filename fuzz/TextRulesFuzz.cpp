@@ -104,10 +104,10 @@ void checkUpperCase(std::string_view text)
                 "only a-z change, to A-Z");
     }
     // On valid GBK the rule is "ASCII letters outside Chinese characters",
-    // so a trail byte that looks like a letter stays. (0x80 is a character
-    // of its own in GBK, but the rule takes it as a lead byte.)
+    // so a trail byte that looks like a letter stays. (0x80 and 0xFF are
+    // characters of their own in GBK, but the rule takes them as lead bytes.)
     const QString shown = toQString(text);
-    if (!decodesCleanly(shown) || text.find('\x80') != std::string_view::npos)
+    if (!decodesCleanly(shown) || text.find_first_of("\x80\xFF") != std::string_view::npos)
         return;
     QString expected = shown;
     for (QChar& c : expected)
@@ -171,13 +171,23 @@ void checkNumber(FuzzedDataProvider& input)
         number += digits(6);
     }
     const std::string rest = input.ConsumeRandomLengthString(8);
-    // The rest must end the number, or it would be a different number.
-    if (!rest.empty() && std::string_view("0123456789.eE+-").find(rest[0]) != std::string_view::npos)
-        return;
+    // The rest must end the number, in ASCII or full-width forms, or it
+    // would be a different number.
+    const QString restShown = toQString(rest);
+    if (!restShown.isEmpty()) {
+        char16_t first = restShown[0].unicode();
+        if (first >= 0xFF01 && first <= 0xFF5E)
+            first -= fullWidthOffset;
+        if (std::u16string_view(u"0123456789.eE+-").find(first) != std::u16string_view::npos)
+            return;
+    }
 
     const double read = numberFromText(number + rest);
     require(!std::isnan(read), "a caption never reads as not a number");
     const double expected = strtod_l(number.c_str(), nullptr, cLocale);
+    if (!sameNumber(read, expected) && !(read == 0 && expected == 0))
+        std::fprintf(stderr, "caption \"%s%s\" reads %.17g, the C library %.17g\n", number.c_str(), rest.c_str(), read,
+                     expected);
     require(sameNumber(read, expected) || (read == 0 && expected == 0), "the digits read as the C library reads them");
     if (rest.find_first_not_of(" +-.0123456789eEabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
         == std::string::npos) {

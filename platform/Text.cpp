@@ -17,6 +17,7 @@ constexpr auto codecName = "GBK";
 constexpr unsigned char asciiSpace = 0x20;
 constexpr unsigned char fullWidthSpaceByte = 0xA1; // A1A1 is the full-width space
 constexpr char16_t replacementCharacter = 0xFFFD;
+constexpr char unmappableCharacter = '?';
 
 // The byte length of the character that starts at `at`: 2 for a lead byte
 // followed by a trail byte, else 1 (a lead byte without a trail counts as a
@@ -72,6 +73,46 @@ std::string asciiForms(std::string_view text)
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// Whether digits with a point and an exponent that a double cannot hold
+// are too large for it rather than too small: the decimal place of the
+// first digit that is not 0 (0 for units, -1 for tenths) plus the exponent
+// says which. A long fraction of zeros is tiny whatever its exponent sign.
+bool isTooLarge(std::string_view number)
+{
+    constexpr long long exponentCap = 1'000'000'000'000LL;
+    std::size_t at = 0;
+    long long place = 0;
+    bool significant = false;
+    for (; at < number.size() && isAsciiDigit(number[at]); ++at) {
+        significant = significant || number[at] != '0';
+        if (significant)
+            ++place;
+    }
+    --place;
+    if (at < number.size() && number[at] == '.') {
+        long long zeros = 0;
+        for (++at; at < number.size() && isAsciiDigit(number[at]); ++at) {
+            if (!significant && number[at] != '0') {
+                significant = true;
+                place = -zeros - 1;
+            }
+            ++zeros;
+        }
+    }
+    if (!significant)
+        return false;
+    long long exponent = 0;
+    bool negative = false;
+    if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
+        ++at;
+        if (at < number.size() && (number[at] == '+' || number[at] == '-'))
+            negative = number[at++] == '-';
+        for (; at < number.size() && isAsciiDigit(number[at]); ++at)
+            exponent = std::min(exponent * 10 + (number[at] - '0'), exponentCap);
+    }
+    return place + (negative ? -exponent : exponent) >= 0;
+}
+
 } // namespace
 
 QString toQString(std::string_view text)
@@ -88,7 +129,20 @@ Text toText(const QString& string)
 {
     QStringEncoder encoder(codecName, QStringConverter::Flag::Stateless);
     const QByteArray bytes = encoder.encode(string);
-    return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    Text text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // ICU leaves out the invisible characters GBK lacks (zero-width space,
+    // joiners, direction marks, the byte-order mark) instead of writing "?"
+    // for them. Each character must stay one character, or pasted invisible
+    // ones would pass the input box's byte limit unseen; so when one went
+    // missing, encode character by character.
+    if (toQString(text).toStdU32String().size() == string.toStdU32String().size())
+        return text;
+    text.clear();
+    for (const char32_t character : string.toStdU32String()) {
+        const QByteArray one = encoder.encode(QString::fromUcs4(&character, 1));
+        text += one.isEmpty() ? Text(1, unmappableCharacter) : Text(one.constData(), static_cast<std::size_t>(one.size()));
+    }
+    return text;
 }
 
 Text textOfBytes(std::string_view bytes)
@@ -165,11 +219,10 @@ double numberFromText(std::string_view text)
     if (digits == 0)
         return 0;
     std::size_t end = at;
-    bool hugeExponent = true;
     if (at < ascii.size() && (ascii[at] == 'e' || ascii[at] == 'E')) {
         std::size_t e = at + 1;
         if (e < ascii.size() && (ascii[e] == '+' || ascii[e] == '-'))
-            hugeExponent = ascii[e++] == '+';
+            ++e;
         if (e < ascii.size() && isAsciiDigit(ascii[e])) {
             while (e < ascii.size() && isAsciiDigit(ascii[e]))
                 ++e;
@@ -180,7 +233,9 @@ double numberFromText(std::string_view text)
     const char* first = ascii.data() + mantissa;
     const auto [ptr, error] = std::from_chars(first, ascii.data() + end, value, std::chars_format::general);
     if (error == std::errc::result_out_of_range)
-        value = hugeExponent ? std::numeric_limits<double>::infinity() : 0.0;
+        value = isTooLarge(std::string_view(first, static_cast<std::size_t>(end - mantissa)))
+            ? std::numeric_limits<double>::infinity()
+            : 0.0;
     else if (error != std::errc())
         return 0;
     return negative ? -value : value;

@@ -1,0 +1,674 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole trainer on the real desktop services, under a real X server with
+// openbox: the keeper winning the foreground back from another program, the
+// help watch letting only the help viewer through, "查看帮助" with the real
+// viewer on the shipped help file, and the trainer's own message boxes staying
+// where the learner can answer them. The desktop is read back through an X
+// connection of the test's own.
+#include "app/Trainer.h"
+#include "drill/SessionClock.h"
+#include "platform/DesktopShell.h"
+#include "platform/EventWait.h"
+#include "platform/QtMessageBox.h"
+#include "platform/RandomDraw.h"
+#include "platform/X11WindowSystem.h"
+#include "window/Fonts.h"
+#include "window/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr auto helpTitle = "使 用 说 明";
+constexpr auto otherTitle = "别的程序";
+constexpr auto viewerProgram = "jianwufeihua-help";
+constexpr QPoint clickOffset(270, 180);
+constexpr int keeperPeriodMs = 1000;
+constexpr int helpWatchPeriodMs = 100;
+// Polling limits: a program starting, one keeper period with the window
+// manager's answer, a few help-watch periods.
+constexpr int startTimeoutMs = 10000;
+constexpr int keeperWinsBackMs = 2500;
+constexpr int helpWatchReactsMs = 1000;
+// How long a message box is watched for a keeper tick before it is answered.
+constexpr int boxWatchMs = keeperPeriodMs + 600;
+// A message box still up after this is closed by force, and the case fails.
+constexpr int boxGuardMs = 20000;
+// Where the pointer waits, away from every window the tests show.
+constexpr QPoint parkedPointer(3, 3);
+constexpr QRect besideTheTrainer(20, 20, 300, 200);
+
+// Mouse presses that reach the trainer's window, in screen pixels.
+class PressWatch : public QObject {
+public:
+    explicit PressWatch(const QWidget& window)
+        : window_(window)
+    {
+    }
+    std::vector<QPoint> presses;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched == window_.windowHandle())
+            presses.push_back(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return false;
+    }
+
+private:
+    const QWidget& window_;
+};
+
+// What the test saw while a message box was up.
+struct BoxSeen {
+    bool appeared = false;
+    Text title;
+    bool inFront = false;
+    bool overTheTrainer = false;
+    bool shownAtItsCentre = false;
+    bool aboveTheTrainer = false;
+    bool keeperTicked = false;
+    QPoint pointer;
+    std::size_t trainerPresses = 0;
+    bool closedByForce = false;
+};
+
+// A help viewer found on the desktop.
+struct Viewer {
+    WindowSystem::WindowId window = 0;
+    std::int64_t pid = 0;
+};
+
+} // namespace
+
+class KeeperX11Test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void keeperWinsTheForegroundBack_data();
+    void keeperWinsTheForegroundBack();
+    void coveredClickPointGetsNoClick();
+    void helpWatchLetsOnlyTheViewerThrough_data();
+    void helpWatchLetsOnlyTheViewerThrough();
+    void viewHelpOpensTheShippedHelp();
+    void secondViewHelpEndsOnlyTheFirstViewer();
+    void messageBoxStaysAnswerable_data();
+    void messageBoxStaysAnswerable();
+
+private:
+    MainWindow& window() { return trainer_->window(); }
+    WindowSystem::WindowId trainerId() { return window().nativeHandle(); }
+
+    // Stops both watches while a test sets the desktop up, and lets them run
+    // again as they run from the window's start.
+    void holdWatches();
+    void releaseWatches();
+
+    // A window of a second program, managed and shown; its id, or 0.
+    WindowSystem::WindowId startOther(const QString& title, QRect place);
+    // A window of no program over the given place, above every managed window.
+    void coverPlace(QRect place);
+    std::vector<Viewer> viewers();
+    Viewer waitForViewer(std::int64_t otherThan = 0);
+    void inspectBox(BoxSeen& seen);
+
+    // The desktop as the X server holds it.
+    WindowSystem::WindowId activeWindow();
+    QRect serverFrame(Window window);
+    Window topLevelOf(Window window);
+    int stackIndex(Window window);
+    bool viewable(Window window);
+    bool keptAbove(Window window);
+    QPoint pointer();
+    void parkPointer(QPoint point);
+    QSize screenSize();
+
+    QTemporaryDir folder_;
+    QString previousFolder_;
+    Display* probe_ = nullptr;
+    std::unique_ptr<X11WindowSystem> windows_;
+    QtMessageBox messageBox_;
+    QtEventWait wait_;
+    RandomDraw random_;
+    std::unique_ptr<DesktopShell> shell_;
+    std::unique_ptr<Trainer> trainer_;
+    std::unique_ptr<PressWatch> presses_;
+    int keeperTicks_ = 0;
+    std::vector<std::unique_ptr<QProcess>> others_;
+    std::vector<Window> covers_;
+};
+
+void KeeperX11Test::initTestCase()
+{
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
+    probe_ = XOpenDisplay(nullptr);
+    QVERIFY(probe_);
+    windows_ = std::make_unique<X11WindowSystem>();
+    QVERIFY(windows_->available());
+
+    // The trainer's folder: the word file of single characters, the About
+    // text and the shipped help file.
+    QVERIFY(folder_.isValid());
+    QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("内容")));
+    const QDir source(QStringLiteral(JW_SOURCE_DIR));
+    for (const QString& file : {QStringLiteral("内容/单字.txt"), QStringLiteral("内容/关于.txt")})
+        QVERIFY(QFile::copy(source.filePath(file), QDir(folder_.path()).filePath(file)));
+    QVERIFY(QFile::copy(source.filePath(QStringLiteral("help/help.chm")), folder_.filePath(QStringLiteral("help.chm"))));
+    QVERIFY(QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram))).isExecutable());
+    previousFolder_ = QDir::currentPath();
+    QDir::setCurrent(folder_.path());
+    Fonts::install();
+}
+
+void KeeperX11Test::cleanupTestCase()
+{
+    QDir::setCurrent(previousFolder_);
+    windows_.reset();
+    if (probe_)
+        XCloseDisplay(probe_);
+}
+
+void KeeperX11Test::init()
+{
+    shell_ = std::make_unique<DesktopShell>(*windows_, QStringLiteral(JW_BINARY_DIR));
+    trainer_ = std::make_unique<Trainer>(PlatformServices {*windows_, messageBox_, wait_, *shell_, random_, {}});
+    keeperTicks_ = 0;
+    auto keeperTick = window().窗口置顶时钟.onTick;
+    window().窗口置顶时钟.onTick = [this, keeperTick] {
+        ++keeperTicks_;
+        keeperTick();
+    };
+    trainer_->start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), startTimeoutMs);
+    // The window settles at the template's outer size, centred, once framed.
+    QTRY_COMPARE(serverFrame(trainerId()).size(), QSize(MainWindow::outerWidth, MainWindow::outerHeight));
+    QTRY_VERIFY(keptAbove(trainerId()));
+    presses_ = std::make_unique<PressWatch>(window());
+    qApp->installEventFilter(presses_.get());
+    parkPointer(parkedPointer);
+}
+
+void KeeperX11Test::cleanup()
+{
+    presses_.reset();
+    trainer_.reset();
+    // Viewers the trainer started; the other program's windows end with their processes.
+    for (const Viewer& viewer : viewers())
+        ::kill(static_cast<pid_t>(viewer.pid), SIGTERM);
+    QTRY_VERIFY(viewers().empty());
+    shell_.reset();
+    for (auto& other : others_) {
+        other->kill();
+        other->waitForFinished();
+    }
+    others_.clear();
+    for (const Window cover : covers_)
+        XDestroyWindow(probe_, cover);
+    covers_.clear();
+    XSync(probe_, False);
+}
+
+void KeeperX11Test::holdWatches()
+{
+    window().窗口置顶时钟.setPeriod(0);
+    window().控制帮助时钟.setPeriod(0);
+}
+
+void KeeperX11Test::releaseWatches()
+{
+    window().窗口置顶时钟.setPeriod(keeperPeriodMs);
+    window().控制帮助时钟.setPeriod(helpWatchPeriodMs);
+}
+
+WindowSystem::WindowId KeeperX11Test::startOther(const QString& title, QRect place)
+{
+    auto process = std::make_unique<QProcess>();
+    process->start(QStringLiteral(TITLED_WINDOW_PROGRAM),
+                   {title, QString::number(place.x()), QString::number(place.y()), QString::number(place.width()),
+                    QString::number(place.height())});
+    if (!process->waitForStarted())
+        return 0;
+    const qint64 pid = process->processId();
+    others_.push_back(std::move(process));
+    WindowSystem::WindowId found = 0;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            for (const auto window : windows_->windowsTitled(toText(title))) {
+                if (windows_->windowProcess(window) == pid && viewable(window) && serverFrame(window).isValid())
+                    found = window;
+            }
+            return found != 0;
+        },
+        startTimeoutMs));
+    return found;
+}
+
+void KeeperX11Test::coverPlace(QRect place)
+{
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(probe_, DefaultScreen(probe_));
+    const Window cover = XCreateWindow(probe_, DefaultRootWindow(probe_), place.x(), place.y(),
+                                       static_cast<unsigned>(place.width()), static_cast<unsigned>(place.height()), 0,
+                                       CopyFromParent, InputOutput, CopyFromParent,
+                                       CWOverrideRedirect | CWBackPixel, &attributes);
+    covers_.push_back(cover);
+    XMapRaised(probe_, cover);
+    XSync(probe_, False);
+}
+
+// Windows titled like the help viewer whose process runs the trainer's viewer.
+std::vector<Viewer> KeeperX11Test::viewers()
+{
+    const QString program =
+        QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram))).canonicalFilePath();
+    std::vector<Viewer> found;
+    for (const auto window : windows_->windowsTitled(gbk(helpTitle))) {
+        const std::int64_t pid = windows_->windowProcess(window);
+        if (pid > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == program)
+            found.push_back({window, pid});
+    }
+    return found;
+}
+
+Viewer KeeperX11Test::waitForViewer(std::int64_t otherThan)
+{
+    Viewer viewer;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            for (const Viewer& candidate : viewers()) {
+                if (candidate.pid != otherThan && viewable(candidate.window))
+                    viewer = candidate;
+            }
+            return viewer.window != 0;
+        },
+        startTimeoutMs));
+    return viewer;
+}
+
+WindowSystem::WindowId KeeperX11Test::activeWindow()
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(probe_, DefaultRootWindow(probe_), XInternAtom(probe_, "_NET_ACTIVE_WINDOW", False), 0, 1,
+                       False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+    WindowSystem::WindowId active = 0;
+    if (data) {
+        if (items == 1)
+            active = *reinterpret_cast<const Window*>(data);
+        XFree(data);
+    }
+    return active;
+}
+
+// The child of the root that holds the window: the window manager's frame.
+Window KeeperX11Test::topLevelOf(Window window)
+{
+    Window current = window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(probe_, current, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return current;
+        current = parent;
+    }
+}
+
+QRect KeeperX11Test::serverFrame(Window window)
+{
+    const Window frame = topLevelOf(window);
+    XWindowAttributes attributes {};
+    if (!frame || !XGetWindowAttributes(probe_, frame, &attributes))
+        return {};
+    return QRect(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+                 attributes.height + 2 * attributes.border_width);
+}
+
+// The window's place in the stacking order, counted from the bottom; -1 when
+// it is not on the screen's window tree.
+int KeeperX11Test::stackIndex(Window window)
+{
+    const Window frame = topLevelOf(window);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    int index = -1;
+    if (XQueryTree(probe_, DefaultRootWindow(probe_), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (children[i] == frame)
+                index = static_cast<int>(i);
+        }
+        if (children)
+            XFree(children);
+    }
+    return index;
+}
+
+bool KeeperX11Test::viewable(Window window)
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes(probe_, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+bool KeeperX11Test::keptAbove(Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(probe_, window, XInternAtom(probe_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                       &format, &items, &remaining, &data);
+    bool above = false;
+    if (data) {
+        const Atom wanted = XInternAtom(probe_, "_NET_WM_STATE_ABOVE", False);
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        above = std::find(atoms, atoms + items, wanted) != atoms + items;
+        XFree(data);
+    }
+    return above;
+}
+
+QPoint KeeperX11Test::pointer()
+{
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(probe_, DefaultRootWindow(probe_), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return QPoint(rootX, rootY);
+}
+
+void KeeperX11Test::parkPointer(QPoint point)
+{
+    XWarpPointer(probe_, None, DefaultRootWindow(probe_), 0, 0, 0, 0, point.x(), point.y());
+    XSync(probe_, False);
+}
+
+QSize KeeperX11Test::screenSize()
+{
+    const int screen = DefaultScreen(probe_);
+    return QSize(DisplayWidth(probe_, screen), DisplayHeight(probe_, screen));
+}
+
+void KeeperX11Test::keeperWinsTheForegroundBack_data()
+{
+    QTest::addColumn<QRect>("otherPlace");
+    QTest::newRow("another program beside the trainer") << besideTheTrainer;
+    // The trainer is kept above it, so the click point still shows the trainer.
+    QTest::newRow("another program over the trainer's middle") << QRect(500, 400, 400, 300);
+}
+
+void KeeperX11Test::keeperWinsTheForegroundBack()
+{
+    QFETCH(QRect, otherPlace);
+    holdWatches();
+    const auto other = startOther(QString::fromUtf8(otherTitle), otherPlace);
+    QVERIFY(other);
+    QTRY_COMPARE(activeWindow(), other);
+
+    releaseWatches();
+
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
+    const QPoint clickPoint = serverFrame(trainerId()).topLeft() + clickOffset;
+    QTRY_COMPARE(pointer(), clickPoint);
+    QTRY_COMPARE(presses_->presses, std::vector<QPoint> {clickPoint});
+    QVERIFY(stackIndex(trainerId()) > stackIndex(other));
+    QVERIFY(window().windowVisible());
+}
+
+void KeeperX11Test::coveredClickPointGetsNoClick()
+{
+    holdWatches();
+    const auto other = startOther(QString::fromUtf8(otherTitle), besideTheTrainer);
+    QVERIFY(other);
+    QTRY_COMPARE(activeWindow(), other);
+    const QPoint clickPoint = serverFrame(trainerId()).topLeft() + clickOffset;
+    const QRect coverage(clickPoint - QPoint(40, 30), QSize(80, 60));
+    coverPlace(coverage);
+
+    releaseWatches();
+
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
+    QVERIFY2(stackIndex(covers_.back()) > stackIndex(trainerId()), "the cover stayed over the click point");
+    QCOMPARE(pointer(), parkedPointer);
+    QVERIFY(presses_->presses.empty());
+    QVERIFY(keeperTicks_ > 0);
+}
+
+void KeeperX11Test::helpWatchLetsOnlyTheViewerThrough_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("letThrough");
+    QTest::newRow("the help viewer's title") << QString::fromUtf8(helpTitle) << true;
+    QTest::newRow("without the spaces") << QStringLiteral("使用说明") << false;
+    QTest::newRow("with a double space") << QStringLiteral("使  用 说 明") << false;
+    QTest::newRow("with a space after it") << QStringLiteral("使 用 说 明 ") << false;
+}
+
+void KeeperX11Test::helpWatchLetsOnlyTheViewerThrough()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, letThrough);
+    holdWatches();
+    const auto other = startOther(title, besideTheTrainer);
+    QVERIFY(other);
+    QTRY_COMPARE(activeWindow(), other);
+
+    releaseWatches();
+
+    if (!letThrough) {
+        // The trainer stays shown all along and wins the foreground back.
+        bool hidden = false;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                hidden = hidden || !window().windowVisible() || !viewable(trainerId());
+                return activeWindow() == trainerId();
+            },
+            keeperWinsBackMs));
+        QVERIFY(!hidden);
+        QCOMPARE(window().窗口置顶时钟.period(), keeperPeriodMs);
+        return;
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(!window().windowVisible() && !viewable(trainerId()), helpWatchReactsMs);
+    QCOMPARE(window().窗口置顶时钟.period(), 0);
+    QCOMPARE(activeWindow(), other);
+
+    // Another window in front brings the trainer back, kept above, guarding.
+    const auto next = startOther(QString::fromUtf8(otherTitle), QRect(60, 60, 300, 200));
+    QVERIFY(next);
+    QTRY_VERIFY_WITH_TIMEOUT(window().windowVisible() && viewable(trainerId()), helpWatchReactsMs);
+    QTRY_VERIFY(keptAbove(trainerId()));
+    QCOMPARE(window().窗口置顶时钟.period(), keeperPeriodMs);
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
+    QVERIFY(stackIndex(trainerId()) > stackIndex(next));
+    QVERIFY(stackIndex(trainerId()) > stackIndex(other));
+}
+
+void KeeperX11Test::viewHelpOpensTheShippedHelp()
+{
+    window().查看帮助菜单项.action()->trigger();
+    // What was in front when the command looked, right after its wait.
+    const auto frontAfterWait = activeWindow();
+
+    const Viewer viewer = waitForViewer();
+    QVERIFY2(viewer.window, "no help viewer titled with the help file's title");
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(viewer.pid));
+    QVERIFY(commandLine.open(QIODevice::ReadOnly));
+    const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+    QVERIFY(arguments.size() >= 2);
+    QCOMPARE(QFileInfo(QString::fromLocal8Bit(arguments[1])).canonicalFilePath(),
+             QFileInfo(folder_.filePath(QStringLiteral("help.chm"))).canonicalFilePath());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!window().windowVisible() && !viewable(trainerId()), startTimeoutMs);
+    QCOMPARE(activeWindow(), viewer.window);
+    QCOMPARE(window().窗口置顶时钟.period(), 0);
+    if (frontAfterWait == viewer.window) {
+        QTRY_COMPARE(serverFrame(viewer.window), QRect(QPoint(0, 0), screenSize()));
+    } else {
+        // The viewer came up after the command's wait: it keeps its own place.
+        qInfo("the help viewer came up after the wait and was left where it opened");
+    }
+}
+
+void KeeperX11Test::secondViewHelpEndsOnlyTheFirstViewer()
+{
+    // Another program's window with the viewer's title, which is never ours to end.
+    const auto stranger = startOther(QString::fromUtf8(helpTitle), besideTheTrainer);
+    QVERIFY(stranger);
+    QProcess& strangerProcess = *others_.back();
+
+    window().查看帮助菜单项.action()->trigger();
+    const Viewer first = waitForViewer();
+    QVERIFY(first.window);
+
+    window().查看帮助菜单项.action()->trigger();
+    const Viewer second = waitForViewer(first.pid);
+    QVERIFY2(second.window, "the second command opened no viewer");
+
+    const auto runs = [](std::int64_t pid) {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray fields = status.readAll();
+        const qsizetype nameEnd = fields.lastIndexOf(')');
+        return nameEnd >= 0 && fields.mid(nameEnd + 2, 1) != "Z";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!runs(first.pid), startTimeoutMs);
+    QVERIFY(runs(second.pid));
+    QCOMPARE(strangerProcess.state(), QProcess::Running);
+    // Window ids are the server's to reuse: windows are told apart by their process.
+    const auto showsTitled = [this](std::int64_t pid) {
+        const auto windows = windows_->windowsTitled(gbk(helpTitle));
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](WindowSystem::WindowId window) { return windows_->windowProcess(window) == pid; });
+    };
+    QTRY_VERIFY(!showsTitled(first.pid));
+    QVERIFY(showsTitled(strangerProcess.processId()));
+    QVERIFY(showsTitled(second.pid));
+}
+
+void KeeperX11Test::messageBoxStaysAnswerable_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("title");
+    // The time-up box pauses the keeper only, so the help watch sets it running
+    // again while the box is up; the About box pauses both.
+    QTest::addColumn<bool>("keeperTicksMeanwhile");
+    QTest::newRow("time-up") << QStringLiteral("time-up") << QStringLiteral("注意：") << true;
+    QTest::newRow("About") << QStringLiteral("About") << QStringLiteral("关于：") << false;
+}
+
+void KeeperX11Test::messageBoxStaysAnswerable()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, title);
+    QFETCH(bool, keeperTicksMeanwhile);
+
+    BoxSeen seen;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [&seen] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen.closedByForce = true;
+            dialog->reject();
+        }
+    });
+    guard.start(boxGuardMs);
+    QTimer::singleShot(0, this, [this, &seen] { inspectBox(seen); });
+    if (box == QLatin1String("time-up")) {
+        window().五分钟菜单项.action()->trigger();
+        trainer_->state().elapsedMinutes = 4;
+        trainer_->state().elapsedSeconds = 59;
+        trainer_->clock().tick();
+    } else {
+        window().关于菜单项.action()->trigger();
+    }
+    guard.stop();
+
+    QVERIFY2(seen.appeared, "no message box came up");
+    QCOMPARE(toQString(seen.title), title);
+    QVERIFY(seen.inFront);
+    QVERIFY2(seen.overTheTrainer, "the box does not lie over the trainer: nothing to stack");
+    QVERIFY2(seen.aboveTheTrainer, "the trainer covers its own message box");
+    QVERIFY(seen.shownAtItsCentre);
+    QCOMPARE(seen.keeperTicked, keeperTicksMeanwhile);
+    QCOMPARE(seen.pointer, parkedPointer);
+    QCOMPARE(seen.trainerPresses, std::size_t {0});
+    QVERIFY2(!seen.closedByForce, "a click on OK did not reach the box");
+
+    QVERIFY(window().alwaysOnTop());
+    QTRY_VERIFY(keptAbove(trainerId()));
+    QCOMPARE(window().窗口置顶时钟.period(), keeperPeriodMs);
+    QCOMPARE(window().控制帮助时钟.period(), helpWatchPeriodMs);
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
+}
+
+// Runs inside the box's own event loop: looks at the desktop while the box is
+// up, then answers it with a real click on OK.
+void KeeperX11Test::inspectBox(BoxSeen& seen)
+{
+    QMessageBox* box = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && box->isVisible();
+            },
+            startTimeoutMs))
+        return;
+    seen.appeared = true;
+    const auto id = static_cast<WindowSystem::WindowId>(box->winId());
+    seen.title = windows_->windowTitle(id);
+    seen.inFront = QTest::qWaitFor([&] { return activeWindow() == id; }, startTimeoutMs);
+
+    // Long enough for the help watch to act and for one keeper period.
+    const int ticksBefore = keeperTicks_;
+    static_cast<void>(QTest::qWaitFor([&] { return keeperTicks_ > ticksBefore; }, boxWatchMs));
+    seen.keeperTicked = keeperTicks_ > ticksBefore;
+    QTest::qWait(helpWatchPeriodMs); // the window manager's answer to whatever the tick asked
+
+    const QRect frame = serverFrame(id);
+    seen.overTheTrainer = serverFrame(trainerId()).contains(frame.center());
+    seen.shownAtItsCentre = windows_->pointShowsWindow(id, frame.center());
+    seen.aboveTheTrainer = stackIndex(id) > stackIndex(trainerId());
+    seen.pointer = pointer();
+    seen.trainerPresses = presses_->presses.size();
+
+    // Answer it as the learner would.
+    const QAbstractButton* ok = box->button(QMessageBox::Ok);
+    if (ok)
+        windows_->clickAt(ok->mapToGlobal(ok->rect().center()));
+}
+
+QTEST_MAIN(KeeperX11Test)
+#include "KeeperX11Test.moc"

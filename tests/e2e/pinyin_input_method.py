@@ -1,0 +1,184 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A private ibus daemon with the libpinyin engine, and a panel that reads its candidates.
+
+The trainer gets its Chinese from whatever input method the desktop offers;
+this is the one Debian ships for pinyin with ibus. The daemon runs with no
+panel of its own, so that this class can take the panel's place on the ibus
+bus and see the candidate list a learner would see, to pick the item from it.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+START_TIMEOUT_S = 15.0
+CANDIDATE_TIMEOUT_S = 10.0
+POLL_INTERVAL_S = 0.05
+ENGINE = "libpinyin"
+
+
+class InputMethodMissing(Exception):
+    """ibus or its pinyin engine is not installed; the reason says which."""
+
+
+class PinyinInputMethod:
+    """Runs ibus-daemon with libpinyin for one trainer session and chooses candidates."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="jw-e2e-ibus-")
+        self.daemon = None
+        self.address = None
+        self.bus = None
+        self.panel = None
+        self.table = []
+        self.page_size = 0
+        self.cursor = 0
+        self.auxiliary = ""
+        self._log = None
+
+    @staticmethod
+    def missingReason():
+        """Why ibus with libpinyin cannot run here, or None when it can."""
+        for program in ("ibus-daemon", "ibus"):
+            if shutil.which(program) is None:
+                return f"{program} is not installed (Debian packages ibus and ibus-libpinyin)"
+        try:
+            import gi
+            gi.require_version("IBus", "1.0")
+            from gi.repository import IBus  # noqa: F401
+        except (ImportError, ValueError) as error:
+            return f"the ibus introspection data is missing (gir1.2-ibus-1.0): {error}"
+        return None
+
+    def _environment(self):
+        env = dict(os.environ)
+        env.update({"HOME": self.home,
+                    "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                    "XDG_CACHE_HOME": os.path.join(self.home, ".cache")})
+        if self.address:
+            env["IBUS_ADDRESS"] = self.address
+        return env
+
+    def programEnvironment(self):
+        """What the trainer needs in its environment to type through this daemon.
+
+        Qt's ibus plugin finds the daemon by the address file under the home
+        folder, so the trainer shares the daemon's home.
+        """
+        return {"QT_IM_MODULE": "ibus", "XMODIFIERS": "@im=ibus", "IBUS_ADDRESS": self.address,
+                "HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                "XDG_CACHE_HOME": os.path.join(self.home, ".cache")}
+
+    def start(self):
+        self._log = open(os.path.join(self.home, "ibus.log"), "w+")
+        self.daemon = subprocess.Popen(["ibus-daemon", "--xim", "--panel", "disable", "--emoji-extension",
+                                        "disable"], env=self._environment(),
+                                       stdout=self._log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + START_TIMEOUT_S
+        while self.address is None:
+            if self.daemon.poll() is not None:
+                raise InputMethodMissing(f"ibus-daemon ended at once: {self.log()}")
+            result = subprocess.run(["ibus", "address"], env=self._environment(),
+                                    capture_output=True, text=True)
+            if result.returncode == 0 and result.stdout.startswith("unix:"):
+                self.address = result.stdout.strip()
+            elif time.monotonic() > deadline:
+                raise AssertionError(f"ibus-daemon gave no address within {START_TIMEOUT_S} s: {self.log()}")
+            else:
+                time.sleep(POLL_INTERVAL_S * 2)
+        self._becomePanel()
+        if ENGINE not in self._engineNames():
+            raise InputMethodMissing(f"ibus has no {ENGINE} engine (Debian package ibus-libpinyin)")
+        return self
+
+    def stop(self):
+        if self.daemon and self.daemon.poll() is None:
+            self.daemon.terminate()
+            try:
+                self.daemon.wait(5)
+            except subprocess.TimeoutExpired:
+                self.daemon.kill()
+                self.daemon.wait()
+        if self._log:
+            self._log.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def log(self):
+        if not self._log:
+            return ""
+        self._log.flush()
+        with open(self._log.name) as f:
+            return f.read()
+
+    def _becomePanel(self):
+        import gi
+        gi.require_version("IBus", "1.0")
+        from gi.repository import IBus
+        os.environ["IBUS_ADDRESS"] = self.address
+        self.bus = IBus.Bus()
+        if not self.bus.is_connected():
+            raise AssertionError(f"cannot connect to ibus at {self.address}")
+        self.panel = IBus.PanelService.new(self.bus.get_connection())
+        self.bus.request_name(IBus.SERVICE_PANEL, 0)
+        self.panel.connect("update-lookup-table", self._onLookupTable)
+        self.panel.connect("update-auxiliary-text", self._onAuxiliaryText)
+
+    def _onLookupTable(self, _panel, table, visible):
+        if not visible:
+            return
+        self.table = [table.get_candidate(i).get_text() for i in range(table.get_number_of_candidates())]
+        self.page_size = table.get_page_size()
+        self.cursor = table.get_cursor_pos()
+
+    def _onAuxiliaryText(self, _panel, text, visible):
+        self.auxiliary = text.get_text() if visible else ""
+
+    def _engineNames(self):
+        return [engine.get_name() for engine in self.bus.list_engines()]
+
+    def pump(self, seconds=0.0):
+        """Lets the daemon's messages to the panel arrive."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while True:
+            while context.iteration(False):
+                pass
+            if time.monotonic() >= deadline:
+                return
+            time.sleep(POLL_INTERVAL_S)
+
+    def switchOn(self):
+        """Makes libpinyin the engine of the focused input box."""
+        deadline = time.monotonic() + START_TIMEOUT_S
+        while True:
+            self.bus.set_global_engine(ENGINE)
+            engine = self.bus.get_global_engine()
+            if engine is not None and engine.get_name() == ENGINE:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError(f"ibus would not switch to {ENGINE}: {self.log()}")
+            time.sleep(POLL_INTERVAL_S * 2)
+
+    def composition(self):
+        """The letters typed into the composition so far, as the engine shows them."""
+        self.pump()
+        return self.auxiliary.replace("|", "").replace("'", "").replace(" ", "")
+
+    def candidatesFor(self, pinyin):
+        """The candidate list shown once the typed letters are all in the composition."""
+        deadline = time.monotonic() + CANDIDATE_TIMEOUT_S
+        while True:
+            if self.composition() == pinyin and self.table:
+                return list(self.table)
+            if time.monotonic() > deadline:
+                raise AssertionError(f"libpinyin showed no candidates for {pinyin!r} "
+                                     f"(auxiliary text {self.auxiliary!r})")
+            time.sleep(POLL_INTERVAL_S)
+
+    def pageKeysFor(self, index):
+        """The keys that commit the candidate at index: page down to its page, then its number."""
+        page, place = divmod(index, self.page_size)
+        return ["Page_Down"] * page + [str(place + 1)]

@@ -1,0 +1,301 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""One run of the built trainer, watched through AT-SPI and driven with xdotool.
+
+The learner's view of the drill is read back through the accessibility bus:
+every unit of the window carries an accessible name (当前字词, 正确数, ...),
+labels their caption in the accessible description, the input box its text.
+Keys and mouse clicks go in through the X server with xdotool, as a real
+keyboard and mouse would deliver them.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+PROGRAM_NAME = "jianwufeihua"
+WINDOW_TITLE = "键舞飞花"
+START_TIMEOUT_S = 20.0
+STEP_TIMEOUT_S = 10.0
+EXIT_TIMEOUT_S = 10.0
+POLL_INTERVAL_S = 0.05
+TYPE_DELAY_MS = 40
+
+# Units the scenarios read or press; start-up waits until all are exposed.
+UNIT_NAMES = (
+    "当前字词", "输入框", "正确数", "错误数", "正确率", "正确速度", "计时",
+    "奖励情况", "奖励标记", "小红花", "判断图片", "预设时间", "小写拼音", "大写拼音",
+    "一个字", "两个字", "三个字", "四个字", "重 开 始", "换 一 个", "拼音提示", "发    音",
+)
+MENU_NAMES = ("文件", "退出", "选择时间", " 5 分钟", "10 分钟", "20 分钟", "30 分钟", "无限制",
+              "帮助", "关于", "查看帮助")
+
+CLOCK_PATTERN = re.compile(r"^(\d+) 分 (\d+) 秒$")
+
+
+class StepFailed(AssertionError):
+    """A step of a scenario did not reach the state it waited for."""
+
+
+class TrainerSession:
+    """Starts the trainer from a fresh working folder, reads its units and types into it."""
+
+    def __init__(self, program, environment=None):
+        self.program = os.path.abspath(program)
+        self.folder = tempfile.mkdtemp(prefix="jw-e2e-")
+        self.environment = self._programEnvironment(environment or {})
+        self.process = None
+        self.units = {}
+        self.menu = {}
+        self.window_id = None
+        self._stderr = None
+
+    # --- lifetime -------------------------------------------------------
+
+    def _programEnvironment(self, extra):
+        env = dict(os.environ)
+        # The learner's own input method and settings stay out of the run
+        # unless a scenario brings its own.
+        for name in ("QT_IM_MODULE", "XMODIFIERS", "GTK_IM_MODULE", "QT_SCALE_FACTOR"):
+            env.pop(name, None)
+        env.update({
+            "HOME": self.folder,
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "QT_QPA_PLATFORM": "xcb",
+        })
+        env.update(extra)
+        return env
+
+    def start(self):
+        """Starts the program as a learner would, from another folder, and waits for its window."""
+        # Asking for the desktop brings the accessibility bus up before the program looks for it.
+        Atspi.get_desktop(0)
+        self._stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
+        self.process = subprocess.Popen([self.program], cwd=self.folder, env=self.environment,
+                                        stdout=subprocess.DEVNULL, stderr=self._stderr)
+        self._waitForUnits()
+        self.waitFor("the input box to have the keyboard focus", lambda: self.isFocused("输入框"))
+        self.waitFor("the first item to be shown", lambda: self.caption("当前字词").strip() != "")
+        self.window_id = self._windowId()
+        return self
+
+    def stop(self):
+        """Ends the program if it still runs and removes its working folder."""
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self._stderr:
+            self._stderr.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exception):
+        self.stop()
+        return False
+
+    def programOutput(self):
+        """What the program wrote to stderr so far, for failure messages."""
+        if not self._stderr:
+            return ""
+        self._stderr.flush()
+        with open(self._stderr.name) as f:
+            return f.read()
+
+    def waitForExit(self):
+        """The exit code once the program has ended; fails if it does not end in time."""
+        try:
+            return self.process.wait(EXIT_TIMEOUT_S)
+        except subprocess.TimeoutExpired:
+            raise StepFailed(f"the program did not end within {EXIT_TIMEOUT_S} s")
+
+    def _application(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            try:
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            except GLib.Error:
+                continue
+        return None
+
+    def _collect(self, node, found):
+        name = node.get_name()
+        role = node.get_role()
+        if role in (Atspi.Role.MENU_ITEM, Atspi.Role.MENU):
+            self.menu.setdefault(name, node)
+        elif name:
+            found.setdefault(name, node)
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                self._collect(child, found)
+
+    def _waitForUnits(self):
+        deadline = time.monotonic() + START_TIMEOUT_S
+        missing = UNIT_NAMES
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise StepFailed(f"the program ended at start-up with exit code {self.process.returncode}:\n"
+                                 + self.programOutput())
+            app = self._application()
+            if app is not None:
+                # Every read goes to the program: a cached caption could be an old one.
+                app.set_cache_mask(Atspi.Cache.NONE)
+                found = {}
+                self.menu = {}
+                try:
+                    self._collect(app, found)
+                except GLib.Error:
+                    found = {}
+                missing = [n for n in UNIT_NAMES if n not in found]
+                missing += [n for n in MENU_NAMES if n not in self.menu]
+                if not missing:
+                    self.units = found
+                    return
+            time.sleep(POLL_INTERVAL_S * 4)
+        raise StepFailed(f"the window did not expose {missing} through AT-SPI within {START_TIMEOUT_S} s:\n"
+                         + self.programOutput())
+
+    def _windowId(self):
+        result = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.process.pid),
+                                 "--name", f"^{WINDOW_TITLE}$"], capture_output=True, text=True)
+        ids = result.stdout.split()
+        if not ids:
+            raise StepFailed(f"no X window titled {WINDOW_TITLE} belongs to the program")
+        return ids[-1]
+
+    # --- reading the drill ---------------------------------------------
+
+    def caption(self, name):
+        """The caption of a label unit, as it shows it."""
+        return self.units[name].get_description() or ""
+
+    def inputText(self):
+        """The text in the input box (without any composition still in progress)."""
+        box = self.units["输入框"]
+        return Atspi.Text.get_text(box, 0, Atspi.Text.get_character_count(box))
+
+    def inputSelection(self):
+        """(start, end) of the input box's selection in characters, or None."""
+        box = self.units["输入框"]
+        if Atspi.Text.get_n_selections(box) == 0:
+            return None
+        selection = Atspi.Text.get_selection(box, 0)
+        if selection.start_offset == selection.end_offset:
+            return None
+        return (selection.start_offset, selection.end_offset)
+
+    def _states(self, node):
+        return node.get_state_set()
+
+    def isShowing(self, name):
+        return self._states(self.units[name]).contains(Atspi.StateType.SHOWING)
+
+    def isChecked(self, name):
+        node = self.units.get(name) or self.menu[name]
+        return self._states(node).contains(Atspi.StateType.CHECKED)
+
+    def isFocused(self, name):
+        return self._states(self.units[name]).contains(Atspi.StateType.FOCUSED)
+
+    def clock(self):
+        """(minutes, seconds) shown by the session clock, or None before it runs."""
+        match = CLOCK_PATTERN.match(self.caption("计时"))
+        return (int(match.group(1)), int(match.group(2))) if match else None
+
+    def figures(self):
+        """One consistent reading of the clock, both counts, the accuracy and the speed."""
+        for _ in range(20):
+            before = self.caption("计时")
+            reading = {name: self.caption(name) for name in ("正确数", "错误数", "正确率", "正确速度")}
+            if self.caption("计时") == before:
+                reading["计时"] = before
+                return reading
+        raise StepFailed("the clock never stood still long enough to read the figures")
+
+    # --- waiting ------------------------------------------------------
+
+    def waitFor(self, what, condition, timeout=STEP_TIMEOUT_S, shows=None):
+        """Polls until condition() is true; fails naming what was awaited and what was seen."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.process.poll() is not None:
+                raise StepFailed(f"waiting for {what}: the program ended with exit code "
+                                 f"{self.process.returncode}\n" + self.programOutput())
+            if condition():
+                return
+            if time.monotonic() >= deadline:
+                seen = f"; seen: {shows()!r}" if shows else ""
+                raise StepFailed(f"waited {timeout} s for {what}{seen}")
+            time.sleep(POLL_INTERVAL_S)
+
+    def waitUntil(self, condition, timeout):
+        """Polls condition() for at most timeout seconds; whether it came true."""
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() >= deadline:
+                return False
+            time.sleep(POLL_INTERVAL_S)
+        return True
+
+    def waitForCaption(self, name, expected, timeout=STEP_TIMEOUT_S):
+        self.waitFor(f"{name} to read {expected!r}", lambda: self.caption(name) == expected,
+                     timeout, shows=lambda: self.caption(name))
+
+    def waitForInput(self, expected):
+        self.waitFor(f"the input box to hold {expected!r}", lambda: self.inputText() == expected,
+                     shows=self.inputText)
+
+    # --- keyboard and mouse --------------------------------------------
+
+    def type(self, text):
+        """Types text as typed characters, one key stroke per character."""
+        subprocess.run(["xdotool", "type", "--delay", str(TYPE_DELAY_MS), "--", text], check=True)
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", str(TYPE_DELAY_MS), *keys], check=True)
+
+    def _centre(self, node):
+        box = node.get_extents(Atspi.CoordType.SCREEN)
+        if box.width <= 0 or box.height <= 0:
+            raise StepFailed(f"{node.get_name()!r} has no place on the screen")
+        return box.x + box.width // 2, box.y + box.height // 2
+
+    def clickAt(self, x, y):
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
+
+    def click(self, name):
+        """A left click in the middle of a unit."""
+        self.clickAt(*self._centre(self.units[name]))
+
+    def chooseMenuItem(self, menu, item):
+        """Opens a menu of the menu bar with the mouse and clicks one of its items."""
+        self.clickAt(*self._centre(self.menu[menu]))
+        entry = self.menu[item]
+        self.waitFor(f"the menu {menu!r} to show {item!r}",
+                     lambda: entry.get_state_set().contains(Atspi.StateType.SHOWING))
+        self.clickAt(*self._centre(entry))
+
+    def frameGeometry(self):
+        """(x, y, width, height) of the window's client area and (left, right, top, bottom) of its frame."""
+        info = subprocess.run(["xwininfo", "-id", self.window_id],
+                              capture_output=True, text=True, check=True).stdout
+        values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info, re.M))
+        extents = subprocess.run(["xprop", "-id", self.window_id, "_NET_FRAME_EXTENTS"],
+                                 capture_output=True, text=True, check=True).stdout
+        numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
+        if len(numbers) != 4:
+            raise StepFailed(f"the window manager gave no frame extents: {extents!r}")
+        client = tuple(int(values[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        return client, tuple(numbers)
