@@ -70,6 +70,8 @@ void TextTest::convertsToGbk_data()
     QTest::newRow("euro") << QString::fromUtf8("€") << std::string("\x80");
     QTest::newRow("emoji becomes one question mark") << QString::fromUtf8("a😀b") << std::string("a?b");
     QTest::newRow("ideographic space") << QString(QChar(0x3000)) << fullSpace;
+    QTest::newRow("invisible characters count too") << QString::fromUtf8("a\u200Bb") << std::string("a?b");
+    QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) << std::string("?");
 }
 
 void TextTest::convertsToGbk()
@@ -190,6 +192,8 @@ void TextTest::numberFromText_data()
     QTest::newRow("tab and newline skipped") << std::string("\t\n9") << 9.0;
     QTest::newRow("huge exponent") << std::string("1e999") << std::numeric_limits<double>::infinity();
     QTest::newRow("tiny exponent") << std::string("1e-999") << 0.0;
+    QTest::newRow("tiny by its zeros") << "0." + std::string(400, '0') + "1" << 0.0;
+    QTest::newRow("tiny by its zeros, large exponent") << "0." + std::string(400, '0') + "1e+300" << 1e-101;
 }
 
 void TextTest::numberFromText()

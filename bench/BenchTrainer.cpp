@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BenchTrainer.h"
+
+#include "drill/Answers.h"
+#include "platform/Files.h"
+#include "window/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fstream>
+#include <string>
+
+namespace {
+constexpr auto singleCharacterFile = "内容/单字.txt";
+constexpr int countingPeriodMs = 1;
+} // namespace
+
+BenchTrainer::BenchTrainer(std::size_t wordFileBytes)
+{
+    // The shipped single characters, repeated: real words, any size.
+    const std::string words = readWholeFile(QStringLiteral(JW_SOURCE_DIR "/") + QString::fromUtf8(singleCharacterFile));
+    if (words.empty() || !m_folder.isValid())
+        return;
+    std::string store;
+    store.reserve(wordFileBytes + words.size());
+    while (store.size() < wordFileBytes)
+        store += words;
+    store.resize(wordFileBytes - wordFileBytes % 2);
+
+    QDir(m_folder.path()).mkdir(QStringLiteral("内容"));
+    QFile file(m_folder.filePath(QString::fromUtf8(singleCharacterFile)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(store.data(), qint64(store.size())) != qint64(store.size()))
+        return;
+    file.close();
+
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(m_folder.path());
+    m_trainer = std::make_unique<Trainer>(
+        PlatformServices { m_desktop, m_messageBox, m_wait, m_shell, m_random, nullptr });
+    m_trainer->start();
+    QCoreApplication::processEvents();
+    m_ready = !window().显示文字透明标签.caption().empty();
+}
+
+BenchTrainer::~BenchTrainer()
+{
+    m_trainer.reset();
+    if (!m_previousFolder.isEmpty())
+        QDir::setCurrent(m_previousFolder);
+}
+
+MainWindow& BenchTrainer::window() { return m_trainer->window(); }
+
+bool BenchTrainer::answerCorrectly()
+{
+    MainWindow& w = window();
+    w.文字输入编辑框.setContent(w.显示文字透明标签.caption());
+    const bool correct = w.计数时钟.period() == countingPeriodMs;
+    m_trainer->answers().awardFlower();
+    return correct;
+}
+
+long BenchTrainer::residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "../tests/support/RecordingServices.h"
+#include "app/Trainer.h"
+#include "platform/RandomDraw.h"
+
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <memory>
+
+class MainWindow;
+
+// A whole trainer on recording services for measuring: started in a folder
+// of its own whose single-character file holds real characters repeated to
+// the wanted size, its window shown on whatever platform Qt runs on.
+class BenchTrainer {
+public:
+    explicit BenchTrainer(std::size_t wordFileBytes);
+    ~BenchTrainer();
+
+    bool ready() const { return m_ready; }
+    Trainer& trainer() { return *m_trainer; }
+    MainWindow& window();
+
+    // Types the current item as the whole input and counts it, as the
+    // counting timer's tick would: judge, award, next item. False when the
+    // answer was not judged correct.
+    bool answerCorrectly();
+
+    // The process's resident memory in KiB, from /proc/self/status.
+    static long residentKiB();
+
+private:
+    RecordingWindowSystem m_desktop;
+    RecordingMessageBox m_messageBox;
+    InstantWait m_wait;
+    RecordingShell m_shell;
+    RandomDraw m_random;
+    QTemporaryDir m_folder;
+    QString m_previousFolder;
+    std::unique_ptr<Trainer> m_trainer;
+    bool m_ready = false;
+};

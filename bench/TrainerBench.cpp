@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drill's own work, in process, on the real window: one answer from
+// judgement to the next item, on a small and a large word store; the
+// session clock's tick; loading a large word file.
+#include "BenchTrainer.h"
+
+#include "drill/SessionClock.h"
+#include "drill/WordSets.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr std::int64_t smallStore = 10 * 1024;
+constexpr std::int64_t largeStore = 10 * 1024 * 1024;
+
+// Judge, award, next item; with "shown" also the repaint that follows.
+void oneAnswer(benchmark::State& state)
+{
+    BenchTrainer bench(static_cast<std::size_t>(state.range(0)));
+    if (!bench.ready()) {
+        state.SkipWithError("the trainer did not start");
+        return;
+    }
+    const bool repaint = state.range(1) != 0;
+    for (auto _ : state) {
+        if (!bench.answerCorrectly()) {
+            state.SkipWithError("the answer was not judged correct");
+            break;
+        }
+        if (repaint)
+            QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(oneAnswer)
+    ->ArgNames({ "store", "shown" })
+    ->ArgsProduct({ { smallStore, largeStore }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond);
+
+// One second of the session clock: elapsed time, accuracy and speed.
+void sessionTick(benchmark::State& state)
+{
+    BenchTrainer bench(smallStore);
+    if (!bench.ready()) {
+        state.SkipWithError("the trainer did not start");
+        return;
+    }
+    bench.window().正确数标签.setCaption("120");
+    bench.window().错误数标签.setCaption("7");
+    for (auto _ : state)
+        bench.trainer().clock().tick();
+}
+BENCHMARK(sessionTick)->Unit(benchmark::kMicrosecond);
+
+// A mode switch's reload of a 10 MiB word file: read, store, draw.
+void loadLargeWordSet(benchmark::State& state)
+{
+    BenchTrainer bench(largeStore);
+    if (!bench.ready()) {
+        state.SkipWithError("the trainer did not start");
+        return;
+    }
+    for (auto _ : state)
+        bench.trainer().wordSets().loadWordSet();
+    state.SetBytesProcessed(state.iterations() * largeStore);
+}
+BENCHMARK(loadLargeWordSet)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
