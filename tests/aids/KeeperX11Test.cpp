@@ -53,6 +53,8 @@ constexpr int helpWatchReactsMs = 1000;
 constexpr int boxWatchMs = keeperPeriodMs + 600;
 // A message box still up after this is closed by force, and the case fails.
 constexpr int boxGuardMs = 20000;
+// How often "查看帮助" is given for a viewer quick enough to be spread over the screen.
+constexpr int viewerAttempts = 4;
 // Where the pointer waits, away from every window the tests show.
 constexpr QPoint parkedPointer(3, 3);
 constexpr QRect besideTheTrainer(20, 20, 300, 200);
@@ -129,11 +131,12 @@ private:
 
     // A window of a second program, managed and shown; its id, or 0.
     WindowSystem::WindowId startOther(const QString& title, QRect place);
-    // A window of no program over the given place, above every managed window.
+    // A bare window over the given place that the window manager leaves
+    // alone (override-redirect, as menus are), so it stays above every window it manages.
     void coverPlace(QRect place);
     std::vector<Viewer> viewers();
     Viewer waitForViewer(std::int64_t otherThan = 0);
-    void inspectBox(BoxSeen& seen);
+    void watchBox(BoxSeen& seen);
 
     // The desktop as the X server holds it.
     WindowSystem::WindowId activeWindow();
@@ -176,7 +179,8 @@ void KeeperX11Test::initTestCase()
     const QDir source(QStringLiteral(JW_SOURCE_DIR));
     for (const QString& file : {QStringLiteral("内容/单字.txt"), QStringLiteral("内容/关于.txt")})
         QVERIFY(QFile::copy(source.filePath(file), QDir(folder_.path()).filePath(file)));
-    QVERIFY(QFile::copy(source.filePath(QStringLiteral("help/help.chm")), folder_.filePath(QStringLiteral("help.chm"))));
+    QVERIFY(QFile::copy(source.filePath(QStringLiteral("help/help.chm")),
+                        folder_.filePath(QStringLiteral("help.chm"))));
     QVERIFY(QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram))).isExecutable());
     previousFolder_ = QDir::currentPath();
     QDir::setCurrent(folder_.path());
@@ -517,28 +521,44 @@ void KeeperX11Test::helpWatchLetsOnlyTheViewerThrough()
 
 void KeeperX11Test::viewHelpOpensTheShippedHelp()
 {
-    window().查看帮助菜单项.action()->trigger();
-    // What was in front when the command looked, right after its wait.
-    const auto frontAfterWait = activeWindow();
+    // Whether the viewer is up within the command's short wait depends on the
+    // machine; the command is given again (ending the viewer before) until
+    // one viewer was in time to be spread over the screen.
+    bool spread = false;
+    for (int attempt = 0; attempt < viewerAttempts && !spread; ++attempt) {
+        window().查看帮助菜单项.action()->trigger();
+        // What was in front when the command looked, right after its wait,
+        // and whether the window manager had framed and shown it by then.
+        const auto frontAfterWait = activeWindow();
+        const bool framedInTime = viewable(frontAfterWait) && topLevelOf(frontAfterWait) != frontAfterWait;
 
-    const Viewer viewer = waitForViewer();
-    QVERIFY2(viewer.window, "no help viewer titled with the help file's title");
-    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(viewer.pid));
-    QVERIFY(commandLine.open(QIODevice::ReadOnly));
-    const QList<QByteArray> arguments = commandLine.readAll().split('\0');
-    QVERIFY(arguments.size() >= 2);
-    QCOMPARE(QFileInfo(QString::fromLocal8Bit(arguments[1])).canonicalFilePath(),
-             QFileInfo(folder_.filePath(QStringLiteral("help.chm"))).canonicalFilePath());
+        const Viewer viewer = waitForViewer();
+        QVERIFY2(viewer.window, "no help viewer titled with the help file's title");
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(viewer.pid));
+        QVERIFY(commandLine.open(QIODevice::ReadOnly));
+        const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+        QVERIFY(arguments.size() >= 2);
+        QCOMPARE(QFileInfo(QString::fromLocal8Bit(arguments[1])).canonicalFilePath(),
+                 QFileInfo(folder_.filePath(QStringLiteral("help.chm"))).canonicalFilePath());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!window().windowVisible() && !viewable(trainerId()), startTimeoutMs);
-    QCOMPARE(activeWindow(), viewer.window);
-    QCOMPARE(window().窗口置顶时钟.period(), 0);
-    if (frontAfterWait == viewer.window) {
-        QTRY_COMPARE(serverFrame(viewer.window), QRect(QPoint(0, 0), screenSize()));
-    } else {
-        // The viewer came up after the command's wait: it keeps its own place.
-        qInfo("the help viewer came up after the wait and was left where it opened");
+        QTRY_VERIFY_WITH_TIMEOUT(!window().windowVisible() && !viewable(trainerId()), startTimeoutMs);
+        QCOMPARE(activeWindow(), viewer.window);
+        QCOMPARE(window().窗口置顶时钟.period(), 0);
+        const QRect wholeScreen(QPoint(0, 0), screenSize());
+        if (frontAfterWait != viewer.window) {
+            // Up after the wait: it keeps the place it opened at.
+            QVERIFY(serverFrame(viewer.window) != wholeScreen);
+        } else if (framedInTime) {
+            QTRY_COMPARE(serverFrame(viewer.window), wholeScreen);
+            spread = true;
+        } else {
+            // Active before the window manager had placed it: the manager's
+            // own placing may come after the move.
+            qInfo("the help viewer was in front before it was framed");
+        }
     }
+    if (!spread)
+        qInfo("no help viewer came up within the command's wait: none was spread over the screen");
 }
 
 void KeeperX11Test::secondViewHelpEndsOnlyTheFirstViewer()
@@ -605,7 +625,7 @@ void KeeperX11Test::messageBoxStaysAnswerable()
         }
     });
     guard.start(boxGuardMs);
-    QTimer::singleShot(0, this, [this, &seen] { inspectBox(seen); });
+    QTimer::singleShot(0, this, [this, &seen] { watchBox(seen); });
     if (box == QLatin1String("time-up")) {
         window().五分钟菜单项.action()->trigger();
         trainer_->state().elapsedMinutes = 4;
@@ -636,7 +656,7 @@ void KeeperX11Test::messageBoxStaysAnswerable()
 
 // Runs inside the box's own event loop: looks at the desktop while the box is
 // up, then answers it with a real click on OK.
-void KeeperX11Test::inspectBox(BoxSeen& seen)
+void KeeperX11Test::watchBox(BoxSeen& seen)
 {
     QMessageBox* box = nullptr;
     if (!QTest::qWaitFor(
