@@ -117,7 +117,9 @@ bool isTooLarge(std::string_view number)
 
 QString toQString(std::string_view text)
 {
-    QStringDecoder decoder(codecName, QStringConverter::Flag::Stateless);
+    // One converter a thread: opening an ICU converter costs more than a caption.
+    static thread_local QStringDecoder decoder(codecName, QStringConverter::Flag::Stateless);
+    decoder.resetState();
     QString string = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     // The codec silently drops a lead byte that has nothing after it.
     if (endsWithLoneLeadByte(text))
@@ -127,7 +129,8 @@ QString toQString(std::string_view text)
 
 Text toText(const QString& string)
 {
-    QStringEncoder encoder(codecName, QStringConverter::Flag::Stateless);
+    static thread_local QStringEncoder encoder(codecName, QStringConverter::Flag::Stateless);
+    encoder.resetState();
     const QByteArray bytes = encoder.encode(string);
     Text text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     // ICU leaves out the invisible characters GBK lacks (zero-width space,
