@@ -30,9 +30,9 @@ build_packages=(
   libbenchmark-dev
 )
 test_packages=(
-  xvfb xauth openbox xdotool x11-utils
+  xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   dbus dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
-  ibus ibus-libpinyin
+  ibus ibus-libpinyin gir1.2-ibus-1.0
   espeak-ng sox
   appstream desktop-file-utils dpkg-dev file
   clang libclang-rt-14-dev

@@ -39,6 +39,10 @@ protected:
         if (composing && onInputMethodKey)
             onInputMethodKey();
         QLineEdit::inputMethodEvent(event);
+        // A composition taken back must leave nothing behind: Qt's ibus plugin
+        // keeps its copy of the old text and commits it when the focus moves.
+        if (!composing && event->replacementLength() == 0)
+            QGuiApplication::inputMethod()->reset();
     }
 };
 

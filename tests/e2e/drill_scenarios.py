@@ -29,13 +29,18 @@ CLOCK_SILENCE_S = 1.3
 INPUT_METHOD_ITEM_TRIES = 8
 ANOTHER_ITEM_WAIT_S = 2.0
 ENGINE_START_TIMEOUT_S = 20.0
-PROBE_WAIT_S = 1.0
+PROBE_PAUSE_S = 0.2
 PROBE_LETTER = "a"
 
 
 def check(condition, message):
     if not condition:
         raise StepFailed(message)
+
+
+def expect(seen, expected, what):
+    if seen != expected:
+        raise StepFailed(f"{what}: expected {expected!r}, seen {seen!r}")
 
 
 def rewardLine(count):
@@ -70,14 +75,14 @@ def awaitNextTick(session):
 def checkFigures(session, correct, wrong):
     """The counts, and the accuracy and speed the last tick worked out of them."""
     reading = session.figures()
-    check(reading["正确数"] == (str(correct) if correct else ""), f"correct count: {reading}")
-    check(reading["错误数"] == (str(wrong) if wrong else ""), f"wrong count: {reading}")
+    expect(reading["正确数"], str(correct) if correct else "", f"correct count in {reading}")
+    expect(reading["错误数"], str(wrong) if wrong else "", f"wrong count in {reading}")
     minutes, seconds = session.clock()
     total = correct + wrong
     accuracy = figurePart(correct / total * 100) if total else 0
     speed = figurePart(correct / (minutes + seconds / 60))
-    check(reading["正确率"] == f"{accuracy} %", f"accuracy should be {accuracy} %: {reading}")
-    check(reading["正确速度"] == str(speed), f"speed should be {speed}: {reading}")
+    expect(reading["正确率"], f"{accuracy} %", f"accuracy in {reading}")
+    expect(reading["正确速度"], str(speed), f"speed in {reading}")
 
 
 def answerCorrectly(session, count):
@@ -107,11 +112,11 @@ def selectMode(session, radio, characters):
 def answersAndFigures(program):
     """Single characters typed as characters: right, wrong, retyped, ASCII, Backspace, restart."""
     with TrainerSession(program) as session:
-        check(session.caption("计时") == "计时器", "the clock should not run before the first key")
-        check(session.caption("正确数") == "" and session.caption("错误数") == "", "counts should start empty")
+        expect(session.caption("计时"), "计时器", "the clock should not run before the first key")
+        expect((session.caption("正确数"), session.caption("错误数")), ("", ""), "counts at start")
         for unit in ("奖励情况", "小红花", "奖励标记", "判断图片", "小写拼音"):
             check(not session.isShowing(unit), f"{unit} should be hidden at start")
-        check(len(session.caption("当前字词")) == 1, "single characters at start")
+        expect(len(session.caption("当前字词")), 1, "characters of the first item")
 
         answerCorrectly(session, 1)
         session.waitForCaption("计时", "0 分 1 秒")
@@ -121,11 +126,11 @@ def answersAndFigures(program):
         wrong = otherThan(item, "错对")
         session.type(wrong)
         session.waitForCaption("错误数", "1")
-        check(session.inputText() == wrong, "a wrong answer stays in the input box")
-        check(session.inputSelection() == (0, 1), "a wrong answer stays selected for retyping")
+        expect(session.inputText(), wrong, "a wrong answer stays in the input box")
+        expect(session.inputSelection(), (0, 1), "a wrong answer stays selected for retyping")
         check(not session.isShowing("奖励标记"), "a wrong answer takes the reward mark away")
-        check(session.caption("奖励情况") == rewardLine(1), "a wrong answer leaves the reward line")
-        check(session.caption("当前字词") == item, "a wrong answer keeps the item")
+        expect(session.caption("奖励情况"), rewardLine(1), "a wrong answer leaves the reward line")
+        expect(session.caption("当前字词"), item, "a wrong answer keeps the item")
         awaitNextTick(session)
         checkFigures(session, correct=1, wrong=1)
 
@@ -135,10 +140,10 @@ def answersAndFigures(program):
         # Two ASCII letters are two bytes, as long as one character: judged, and wrong.
         session.type("ab")
         session.waitForCaption("错误数", "2")
-        check(session.inputText() == "ab", "ASCII letters are judged as they stand")
+        expect(session.inputText(), "ab", "ASCII letters are judged as they stand")
         session.key("BackSpace")
         session.waitForInput("")
-        check(session.caption("错误数") == "2", "Backspace judges nothing")
+        expect(session.caption("错误数"), "2", "Backspace judges nothing")
         awaitNextTick(session)
         checkFigures(session, correct=2, wrong=2)
 
@@ -161,15 +166,15 @@ def spacesAndBackspace(program):
 
         session.type(word[0])
         session.waitForInput(word[0])
-        check(session.caption("错误数") == "" and not session.isShowing("判断图片"),
-              "half a word is not judged")
+        expect((session.caption("错误数"), session.isShowing("判断图片")), ("", False),
+               "half a word is not judged: wrong count and judgement picture")
 
         # The space vanishes at once, so Backspace takes the half word.
         session.type(" ")
         session.key("BackSpace")
         session.waitForInput("")
-        check(session.caption("错误数") == "" and session.caption("正确数") == "",
-              "a space and Backspace count nothing")
+        expect((session.caption("正确数"), session.caption("错误数")), ("", ""),
+               "counts after a space and Backspace")
 
         # After the space the caret stands at the end: the rest of the word follows on.
         session.type(word[0] + " " + word[1])
@@ -183,11 +188,11 @@ def spacesAndBackspace(program):
         # A space over the selected wrong answer brings it back, judged once more.
         session.type(" ")
         session.waitForCaption("错误数", "2")
-        check(session.inputText() == wrong, "the wrong answer comes back after the space")
-        check(session.inputSelection() == (0, 2), "the wrong answer is selected again")
+        expect(session.inputText(), wrong, "the wrong answer comes back after the space")
+        expect(session.inputSelection(), (0, 2), "the wrong answer is selected again")
         session.key("BackSpace")
         session.waitForInput("")
-        check(session.caption("错误数") == "2", "the space was judged once only")
+        expect(session.caption("错误数"), "2", "the space was judged once only")
 
 
 # Keys from the input box, the radio they must reach first, and the mode they choose.
@@ -213,7 +218,7 @@ def modeKeys(program):
             selectMode(session, chosen, characters)
         # Tab and the arrow keys are the window's own: none of them starts the clock.
         time.sleep(max(0.0, CLOCK_SILENCE_S - (time.monotonic() - started)))
-        check(session.caption("计时") == "计时器", "keys that moved the focus started the clock")
+        expect(session.caption("计时"), "计时器", "keys that moved the focus started the clock")
 
 
 # Menu item, the caption of the preset time it leads to.
@@ -229,16 +234,15 @@ TIME_LIMIT_STEPS = (
 def timeLimitMenu(program):
     """Time limits chosen with the mouse in the menu: the caption and one check mark follow."""
     with TrainerSession(program) as session:
-        check(session.caption("预设时间") == "目前无时间限制", "no time limit at start")
-        check([i for i in TIME_LIMIT_ITEMS if session.isChecked(i)] == ["无限制"],
-              "only 无限制 is checked at start")
+        expect(session.caption("预设时间"), "目前无时间限制", "no time limit at start")
+        expect([i for i in TIME_LIMIT_ITEMS if session.isChecked(i)], ["无限制"], "check marks at start")
         for item, caption in TIME_LIMIT_STEPS:
             session.chooseMenuItem("选择时间", item)
             session.waitForCaption("预设时间", caption)
             session.waitFor(f"{item!r} to carry the only check mark",
                             lambda: [i for i in TIME_LIMIT_ITEMS if session.isChecked(i)] == [item],
                             shows=lambda: [i for i in TIME_LIMIT_ITEMS if session.isChecked(i)])
-        check(session.caption("计时") == "计时器", "choosing a limit does not start the clock")
+        expect(session.caption("计时"), "计时器", "choosing a limit does not start the clock")
         session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
 
 
@@ -281,11 +285,11 @@ def waysToQuit(program):
                 code = session.waitForExit()
             except StepFailed as failure:
                 raise StepFailed(f"{way}: {failure}")
-            check(code == 0, f"{way}: exit code {code}\n{session.programOutput()}")
+            expect(code, 0, f"{way}: exit code (program said: {session.programOutput()!r})")
 
 
-def pinyinInputMethod(program):
-    """Characters composed in ibus-libpinyin from the pinyin hint and committed."""
+def withPinyinInput(program, drill):
+    """Runs drill(session, inputMethod) on a trainer that gets its keys through ibus-libpinyin, hint on."""
     reason = PinyinInputMethod.missingReason()
     if reason:
         raise InputMethodMissing(reason)
@@ -296,34 +300,83 @@ def pinyinInputMethod(program):
         session = TrainerSession(program, inputMethod.programEnvironment())
         session.start()
         inputMethod.switchOn()
-        awaitComposition(session, inputMethod)
         session.click("拼音提示")
         session.waitFor("the pinyin hint to show", lambda: session.isShowing("小写拼音"))
         session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
-
-        for answer in (1, 2):
-            item, keys = composeItem(session, inputMethod)
-            check(session.caption("错误数") == "", f"a composition in progress is never judged: {session.caption('错误数')} {session.inputText()!r} {item}")
-            check(session.inputText() == "", "a composition in progress is not content")
-            session.key(*keys)
-            session.waitForCaption("正确数", str(answer))
-            session.waitForCaption("奖励情况", rewardLine(answer))
-            session.waitForInput("")
-
-        # A candidate other than the item is committed, judged and counted wrong.
-        item = session.caption("当前字词")
-        pinyin = session.caption("小写拼音")
-        session.type(pinyin)
-        candidates = inputMethod.candidatesFor(pinyin)
-        wrongAt = next(i for i, c in enumerate(candidates) if len(c) == 1 and c != item)
-        session.key(*inputMethod.pageKeysFor(wrongAt))
-        session.waitForCaption("错误数", "1")
-        check(session.inputText() == candidates[wrongAt], "the wrong character stays in the box")
-        check(session.caption("正确数") == "2", "a wrong commit takes no flower")
+        awaitComposition(session, inputMethod)
+        drill(session, inputMethod)
     finally:
         if session:
             session.stop()
         inputMethod.stop()
+
+
+def pinyinInputMethod(program):
+    withPinyinInput(program, composedAnswers)
+
+
+def composedAnswers(session, inputMethod):
+    """Characters composed in ibus-libpinyin from the pinyin hint and committed."""
+    item, candidates = composeItem(session, inputMethod)
+    expect(session.caption("错误数"), "", "a composition in progress is never judged")
+    expect(session.inputText(), "", "a composition in progress is not content")
+    session.key(*inputMethod.pageKeysFor(candidates.index(item)))
+    session.waitForCaption("正确数", "1")
+    session.waitForCaption("奖励情况", rewardLine(1))
+    session.waitForInput("")
+
+    # A word of another character, committed whole, is cut to one character and judged wrong.
+    item, candidates = composeItem(session, inputMethod, withWrongWord=True)
+    wrongAt = wrongWordIn(candidates, item)
+    session.key(*inputMethod.pageKeysFor(wrongAt))
+    session.waitForCaption("错误数", "1")
+    expect(session.inputText(), candidates[wrongAt][0], "the box holds what its limit let in")
+    expect(session.inputSelection(), (0, 1), "the wrong answer stays selected")
+
+    # The item composed again replaces the wrong answer.
+    pinyin = session.caption("小写拼音")
+    session.type(pinyin)
+    candidates = inputMethod.candidatesFor(pinyin)
+    session.key(*inputMethod.pageKeysFor(candidates.index(item)))
+    session.waitForCaption("正确数", "2")
+    session.waitForCaption("奖励情况", rewardLine(2))
+    session.waitForInput("")
+    expect(session.caption("错误数"), "1", "the retyped item counts no wrong answer")
+
+
+def clickAnotherItem(session):
+    session.click("换 一 个")
+
+
+def tabAwayAndBack(session):
+    session.key("Tab")
+    session.waitFor("the focus on 一个字", lambda: session.isFocused("一个字"))
+    session.key("shift+Tab")
+
+
+# Letters composed and taken back with Backspace, and how the focus then leaves the input box.
+TAKEN_BACK_STEPS = (
+    ("d", "a click on 换 一 个", clickAnotherItem),
+    ("zhong", "Tab and Shift+Tab", tabAwayAndBack),
+)
+
+
+def pinyinTakenBack(program):
+    withPinyinInput(program, compositionsTakenBack)
+
+
+def compositionsTakenBack(session, inputMethod):
+    """A composition taken back leaves nothing behind when the focus moves on."""
+    for letters, way, moveFocus in TAKEN_BACK_STEPS:
+        session.type(letters)
+        inputMethod.candidatesFor(letters)
+        session.key(*["BackSpace"] * len(letters))
+        awaitCompositionEnd(session, inputMethod)
+        moveFocus(session)
+        session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
+        inputMethod.quiet()
+        expect((session.inputText(), session.caption("错误数")), ("", ""),
+               f"input and wrong count after {letters!r} was taken back and {way}")
 
 
 def awaitComposition(session, inputMethod):
@@ -335,35 +388,60 @@ def awaitComposition(session, inputMethod):
     deadline = time.monotonic() + ENGINE_START_TIMEOUT_S
     while time.monotonic() < deadline:
         session.type(PROBE_LETTER)
-        session.waitUntil(lambda: inputMethod.composition() == PROBE_LETTER or session.inputText() != "",
-                          PROBE_WAIT_S)
+        session.waitFor("the probe letter to reach libpinyin or the input box",
+                        lambda: inputMethod.composition() == PROBE_LETTER or session.inputText() != "",
+                        shows=session.inputText)
         composing = inputMethod.composition() == PROBE_LETTER
         session.key("BackSpace")
         if composing:
-            session.waitUntil(lambda: inputMethod.composition() == "", PROBE_WAIT_S)
-            session.waitForInput("")
+            awaitCompositionEnd(session, inputMethod)
             return
         session.waitForInput("")
+        time.sleep(PROBE_PAUSE_S)
     raise StepFailed(f"libpinyin took no keys within {ENGINE_START_TIMEOUT_S} s")
 
 
-def composeItem(session, inputMethod):
-    """Types the hint's letters for an item libpinyin offers; returns the item and the keys that commit it."""
+def awaitCompositionEnd(session, inputMethod):
+    """Waits until the composition is taken back, on the engine's side and on the trainer's.
+
+    The engine tells the panel and the trainer at the same time; once it has
+    fallen silent the trainer has heard it too, and the focus may move.
+    """
+    session.waitFor("the composition to end", lambda: inputMethod.composition() == "",
+                    shows=inputMethod.composition)
+    inputMethod.quiet()
+    session.waitForInput("")
+
+
+def wrongWordIn(candidates, item):
+    """Where the first word of several characters that does not begin with item stands, or None."""
+    return next((i for i, c in enumerate(candidates) if len(c) > 1 and c[0] != item), None)
+
+
+def composeItem(session, inputMethod, withWrongWord=False):
+    """Types the hint's letters of an item that libpinyin offers and returns it with the candidates.
+
+    The item must be among the candidates, and withWrongWord a word of
+    another first character too. Other draws are taken back and another item
+    is asked for.
+    """
     for _ in range(INPUT_METHOD_ITEM_TRIES):
         item = session.caption("当前字词")
         pinyin = session.caption("小写拼音")
-        # Without a reading, or with ü written as u (nu, lu), the letters do not lead to the item.
-        if pinyin and not pinyin.startswith(("nu", "lu")):
+        # A character without a reading has no letters to type.
+        if pinyin:
             session.type(pinyin)
             candidates = inputMethod.candidatesFor(pinyin)
-            if item in candidates:
-                return item, inputMethod.pageKeysFor(candidates.index(item))
+            if item in candidates and (not withWrongWord or wrongWordIn(candidates, item) is not None):
+                return item, candidates
             session.key(*["BackSpace"] * len(pinyin))
-            inputMethod.pump(0.2)
+            awaitCompositionEnd(session, inputMethod)
         session.click("换 一 个")
         # The same item may come again; a new one mostly comes at once.
         session.waitUntil(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
         session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
+        expect((session.inputText(), session.caption("错误数")), ("", ""),
+               "input and wrong count after asking for another item")
     raise StepFailed(f"no item in {INPUT_METHOD_ITEM_TRIES} draws was offered by libpinyin under its hint")
 
 
@@ -374,6 +452,7 @@ SCENARIOS = {
     "time_limit": timeLimitMenu,
     "quit": waysToQuit,
     "input_method": pinyinInputMethod,
+    "input_method_taken_back": pinyinTakenBack,
 }
 
 

@@ -11,11 +11,13 @@ import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 START_TIMEOUT_S = 15.0
 CANDIDATE_TIMEOUT_S = 10.0
 POLL_INTERVAL_S = 0.05
+QUIET_S = 0.3
 ENGINE = "libpinyin"
 
 
@@ -34,9 +36,13 @@ class PinyinInputMethod:
         self.panel = None
         self.table = []
         self.page_size = 0
-        self.cursor = 0
         self.auxiliary = ""
+        self.updates = 0
         self._log = None
+        self._lock = threading.RLock()
+        self._thread = None
+        self._loop = None
+        self._panelProblem = "no answer"
 
     @staticmethod
     def missingReason():
@@ -49,7 +55,7 @@ class PinyinInputMethod:
             gi.require_version("IBus", "1.0")
             from gi.repository import IBus  # noqa: F401
         except (ImportError, ValueError) as error:
-            return f"the ibus introspection data is missing (gir1.2-ibus-1.0): {error}"
+            return f"the ibus typelib for Python is missing (gir1.2-ibus-1.0): {error}"
         return None
 
     def _environment(self):
@@ -79,7 +85,7 @@ class PinyinInputMethod:
         deadline = time.monotonic() + START_TIMEOUT_S
         while self.address is None:
             if self.daemon.poll() is not None:
-                raise InputMethodMissing(f"ibus-daemon ended at once: {self.log()}")
+                raise AssertionError(f"ibus-daemon ended at once: {self.log()}")
             result = subprocess.run(["ibus", "address"], env=self._environment(),
                                     capture_output=True, text=True)
             if result.returncode == 0 and result.stdout.startswith("unix:"):
@@ -94,6 +100,8 @@ class PinyinInputMethod:
         return self
 
     def stop(self):
+        if self._loop:
+            self._loop.quit()
         if self.daemon and self.daemon.poll() is None:
             self.daemon.terminate()
             try:
@@ -113,42 +121,76 @@ class PinyinInputMethod:
             return f.read()
 
     def _becomePanel(self):
+        """Takes the panel's name on the ibus bus, answered from a thread of its own.
+
+        The daemon waits for its panel's replies while the trainer waits for the
+        daemon; a panel that answered only between the drill's steps would
+        hold both up.
+        """
+        os.environ["IBUS_ADDRESS"] = self.address
+        ready = threading.Event()
+        self._thread = threading.Thread(target=self._runPanel, args=(ready,), daemon=True)
+        self._thread.start()
+        if not ready.wait(START_TIMEOUT_S) or self.bus is None:
+            raise AssertionError(f"cannot connect to ibus at {self.address}: {self._panelProblem}")
+
+    def _runPanel(self, ready):
         import gi
         gi.require_version("IBus", "1.0")
-        from gi.repository import IBus
-        os.environ["IBUS_ADDRESS"] = self.address
-        self.bus = IBus.Bus()
-        if not self.bus.is_connected():
-            raise AssertionError(f"cannot connect to ibus at {self.address}")
-        self.panel = IBus.PanelService.new(self.bus.get_connection())
-        self.bus.request_name(IBus.SERVICE_PANEL, 0)
+        from gi.repository import GLib, IBus
+        context = GLib.MainContext()
+        context.push_thread_default()
+        bus = IBus.Bus()
+        if not bus.is_connected():
+            self._panelProblem = "not connected"
+            ready.set()
+            return
+        self.panel = IBus.PanelService.new(bus.get_connection())
+        bus.request_name(IBus.SERVICE_PANEL, 0)
         self.panel.connect("update-lookup-table", self._onLookupTable)
         self.panel.connect("update-auxiliary-text", self._onAuxiliaryText)
+        # A composition that ends (committed or taken back) hides both.
+        self.panel.connect("hide-lookup-table", self._onHideLookupTable)
+        self.panel.connect("hide-auxiliary-text", self._onHideAuxiliaryText)
+        self._loop = GLib.MainLoop(context)
+        self.bus = bus
+        ready.set()
+        self._loop.run()
 
     def _onLookupTable(self, _panel, table, visible):
         if not visible:
             return
-        self.table = [table.get_candidate(i).get_text() for i in range(table.get_number_of_candidates())]
-        self.page_size = table.get_page_size()
-        self.cursor = table.get_cursor_pos()
+        candidates = [table.get_candidate(i).get_text() for i in range(table.get_number_of_candidates())]
+        with self._lock:
+            self.updates += 1
+            self.table = candidates
+            self.page_size = table.get_page_size()
 
     def _onAuxiliaryText(self, _panel, text, visible):
-        self.auxiliary = text.get_text() if visible else ""
+        with self._lock:
+            self.updates += 1
+            self.auxiliary = text.get_text() if visible else ""
+
+    def _onHideLookupTable(self, _panel):
+        with self._lock:
+            self.updates += 1
+            self.table = []
+
+    def _onHideAuxiliaryText(self, _panel):
+        with self._lock:
+            self.updates += 1
+            self.auxiliary = ""
 
     def _engineNames(self):
         return [engine.get_name() for engine in self.bus.list_engines()]
 
-    def pump(self, seconds=0.0):
-        """Lets the daemon's messages to the panel arrive."""
-        from gi.repository import GLib
-        context = GLib.MainContext.default()
-        deadline = time.monotonic() + seconds
+    def quiet(self):
+        """Waits until the engine has sent the panel nothing for a moment."""
         while True:
-            while context.iteration(False):
-                pass
-            if time.monotonic() >= deadline:
+            updates = self.updates
+            time.sleep(QUIET_S)
+            if self.updates == updates:
                 return
-            time.sleep(POLL_INTERVAL_S)
 
     def switchOn(self):
         """Makes libpinyin the engine of the focused input box."""
@@ -164,15 +206,21 @@ class PinyinInputMethod:
 
     def composition(self):
         """The letters typed into the composition so far, as the engine shows them."""
-        self.pump()
-        return self.auxiliary.replace("|", "").replace("'", "").replace(" ", "")
+        with self._lock:
+            return self.auxiliary.replace("|", "").replace("'", "").replace(" ", "")
 
     def candidatesFor(self, pinyin):
         """The candidate list shown once the typed letters are all in the composition."""
         deadline = time.monotonic() + CANDIDATE_TIMEOUT_S
         while True:
             if self.composition() == pinyin and self.table:
-                return list(self.table)
+                # The engine may send the list for the last letter after the
+                # letters themselves: take it once nothing more comes.
+                self.quiet()
+                with self._lock:
+                    if self.composition() == pinyin and self.table:
+                        return list(self.table)
+                continue
             if time.monotonic() > deadline:
                 raise AssertionError(f"libpinyin showed no candidates for {pinyin!r} "
                                      f"(auxiliary text {self.auxiliary!r})")

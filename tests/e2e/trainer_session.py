@@ -20,7 +20,6 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-PROGRAM_NAME = "jianwufeihua"
 WINDOW_TITLE = "键舞飞花"
 START_TIMEOUT_S = 20.0
 STEP_TIMEOUT_S = 10.0
@@ -56,6 +55,8 @@ class TrainerSession:
         self.menu = {}
         self.window_id = None
         self._stderr = None
+        self._keys = {}
+        self._spareKeycodes = []
 
     # --- lifetime -------------------------------------------------------
 
@@ -97,7 +98,11 @@ class TrainerSession:
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):
-        return self.start()
+        try:
+            return self.start()
+        except BaseException:
+            self.stop()
+            raise
 
     def __exit__(self, *exception):
         self.stop()
@@ -168,12 +173,18 @@ class TrainerSession:
                          + self.programOutput())
 
     def _windowId(self):
-        result = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.process.pid),
-                                 "--name", f"^{WINDOW_TITLE}$"], capture_output=True, text=True)
-        ids = result.stdout.split()
-        if not ids:
-            raise StepFailed(f"no X window titled {WINDOW_TITLE} belongs to the program")
-        return ids[-1]
+        """The program's framed top-level window (Qt also keeps an unmapped leader window of that title)."""
+        ids = []
+
+        def found():
+            nonlocal ids
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                                     "--name", f"^{WINDOW_TITLE}$"], capture_output=True, text=True)
+            ids = result.stdout.split()
+            return len(ids) == 1
+
+        self.waitFor(f"one visible X window titled {WINDOW_TITLE}", found, shows=lambda: ids)
+        return ids[0]
 
     # --- reading the drill ---------------------------------------------
 
@@ -261,7 +272,33 @@ class TrainerSession:
 
     def type(self, text):
         """Types text as typed characters, one key stroke per character."""
+        for character in text:
+            if ord(character) > 0x7F:
+                self._bindKey(character)
         subprocess.run(["xdotool", "type", "--delay", str(TYPE_DELAY_MS), "--", text], check=True)
+
+    def _bindKey(self, character):
+        """Gives a Chinese character a key of its own on the keyboard map, for good.
+
+        Left to itself xdotool binds such a character to a spare key just for
+        the one stroke and takes the binding back at once; a program that reads
+        the keyboard map after that sees a key without a character, and the
+        stroke is lost. A binding made ahead and kept holds for every reader.
+        """
+        if character in self._keys:
+            return
+        if not self._spareKeycodes:
+            table = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True).stdout
+            self._spareKeycodes = [int(code) for code in re.findall(r"^keycode\s+(\d+) =\s*$", table, re.M)]
+            self._spareKeycodes = [code for code in self._spareKeycodes if code not in self._keys.values()]
+            if not self._spareKeycodes:
+                # All taken: reuse the key of the character bound longest ago.
+                oldest = next(iter(self._keys))
+                self._spareKeycodes = [self._keys.pop(oldest)]
+        keycode = self._spareKeycodes.pop()
+        keysym = f"U{ord(character):04X}"
+        subprocess.run(["xmodmap", "-e", f"keycode {keycode} = {keysym} {keysym}"], check=True)
+        self._keys[character] = keycode
 
     def key(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", str(TYPE_DELAY_MS), *keys], check=True)
@@ -273,7 +310,8 @@ class TrainerSession:
         return box.x + box.width // 2, box.y + box.height // 2
 
     def clickAt(self, x, y):
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
+        # No --sync: it waits for the pointer to move, and a second click on the same spot has it stay.
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
 
     def click(self, name):
         """A left click in the middle of a unit."""
@@ -289,13 +327,19 @@ class TrainerSession:
 
     def frameGeometry(self):
         """(x, y, width, height) of the window's client area and (left, right, top, bottom) of its frame."""
+        numbers = []
+
+        def framed():
+            nonlocal numbers
+            extents = subprocess.run(["xprop", "-id", self.window_id, "_NET_FRAME_EXTENTS"],
+                                     capture_output=True, text=True).stdout
+            numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])] if "=" in extents else []
+            return len(numbers) == 4
+
+        self.waitFor("the window manager to frame the window", framed, shows=lambda: numbers)
         info = subprocess.run(["xwininfo", "-id", self.window_id],
                               capture_output=True, text=True, check=True).stdout
         values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info, re.M))
-        extents = subprocess.run(["xprop", "-id", self.window_id, "_NET_FRAME_EXTENTS"],
-                                 capture_output=True, text=True, check=True).stdout
-        numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
-        if len(numbers) != 4:
-            raise StepFailed(f"the window manager gave no frame extents: {extents!r}")
-        client = tuple(int(values[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        client = tuple(int(values[key])
+                       for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
         return client, tuple(numbers)
