@@ -45,7 +45,7 @@ void StartupTest::quitFreesOnceAndEnds()
     f.start();
     int quits = 0;
     f.trainer->onQuit = [&] { ++quits; };
-    f.state().lastTrimmedInput = "x";
+    f.state().lastTrimmedInput = gbk("中");
     f.window().退出菜单项.action()->trigger();
     QCOMPARE(quits, 1);
     QVERIFY(!f.state().speechVoice);
