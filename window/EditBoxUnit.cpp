@@ -59,7 +59,6 @@ EditBoxUnit::EditBoxUnit(QWidget* parent, const QString& accessibleName)
     };
     lineEdit()->setValidator(m_validator);
     lineEdit()->setAccessibleName(accessibleName);
-    lineEdit()->setContextMenuPolicy(Qt::DefaultContextMenu);
     QObject::connect(lineEdit(), &QLineEdit::textEdited, lineEdit(), [this] { userEdited(); });
     QObject::connect(lineEdit(), &QLineEdit::textChanged, lineEdit(), [this](const QString& text) {
         m_validator->setPrevious(text);
