@@ -27,7 +27,6 @@ public:
     int between(int low, int high);
 
     std::uint32_t state() const { return m_state; }
-    void setState(std::uint32_t state) { m_state = state; }
 
 private:
     TickSource m_tickSource;

@@ -34,8 +34,6 @@ public:
     void setBackgroundColour(QColor colour);
     void setLook(const QFont& font, QColor text, QColor background);
 
-    bool takesCharacters() const override { return true; }
-
     std::function<void()> onContentChanged;
 
     QLineEdit* lineEdit() const;

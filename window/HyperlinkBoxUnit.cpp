@@ -28,7 +28,6 @@ protected:
 
 HyperlinkBoxUnit::HyperlinkBoxUnit(QWidget* parent, const QString& accessibleName, const Text& linkText)
     : Unit(new LinkLabel(parent))
-    , m_linkText(linkText)
 {
     auto* label = static_cast<LinkLabel*>(widget());
     label->setTextFormat(Qt::PlainText);

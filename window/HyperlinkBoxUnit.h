@@ -12,9 +12,5 @@ class HyperlinkBoxUnit : public Unit {
 public:
     HyperlinkBoxUnit(QWidget* parent, const QString& accessibleName, const Text& linkText);
 
-    Text linkText() const { return m_linkText; }
     void setLook(const QFont& font, QColor normal, QColor hover, QColor background);
-
-private:
-    Text m_linkText;
 };

@@ -39,8 +39,6 @@ public:
 
     // Whether a left press on this unit drags the window instead of reaching it.
     virtual bool dragsWindow() const { return false; }
-    // Whether a key going down here may type a character into it.
-    virtual bool takesCharacters() const { return false; }
 
     // Common events. A handler that is not set is not called.
     std::function<void(int keyCode, int keyState)> onKeyPressed;
