@@ -131,9 +131,17 @@ MainWindow::~MainWindow() = default;
 
 Text MainWindow::linkSlogan() { return gbk("键舞飞花：天天练一练，打字又快又准！欢迎光临我们的网上商店~"); }
 
-QByteArray MainWindow::correctPicture() { return resource(":/pictures/correct.gif"); }
+QByteArray MainWindow::correctPicture()
+{
+    static const QByteArray picture = resource(":/pictures/correct.gif");
+    return picture;
+}
 
-QByteArray MainWindow::wrongPicture() { return resource(":/pictures/wrong.gif"); }
+QByteArray MainWindow::wrongPicture()
+{
+    static const QByteArray picture = resource(":/pictures/wrong.gif");
+    return picture;
+}
 
 void MainWindow::setUpWindow()
 {
