@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aids/ForegroundKeeper.h"
 
-#include "app/DrillState.h"
+#include "aids/DrillState.h"
 #include "platform/WindowSystem.h"
 #include "window/MainWindow.h"
 

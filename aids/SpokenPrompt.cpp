@@ -2,7 +2,7 @@
 #include "aids/SpokenPrompt.h"
 
 #include "aids/SpeechObject.h"
-#include "app/DrillState.h"
+#include "aids/DrillState.h"
 #include "window/MainWindow.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "drill/WordSets.h"
 #include "platform/SpeechEngine.h"
 #include "window/ControlTheme.h"
-#include "window/EventWiring.h"
+#include "app/EventWiring.h"
 #include "window/MainWindow.h"
 
 namespace {

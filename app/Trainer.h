@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/DrillState.h"
+#include "aids/DrillState.h"
 
 #include <functional>
 #include <memory>

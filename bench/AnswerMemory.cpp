@@ -2,7 +2,7 @@
 // Resident memory of a long session: the trainer's memory after start-up
 // and after 100,000 correct answers, each repainted, in process on the
 // real window. Prints both and the difference.
-#include "BenchTrainer.h"
+#include "bench/BenchTrainer.h"
 
 #include <QApplication>
 

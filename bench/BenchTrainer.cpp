@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BenchTrainer.h"
+#include "bench/BenchTrainer.h"
 
 #include "drill/Answers.h"
 #include "platform/Files.h"

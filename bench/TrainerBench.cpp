@@ -2,7 +2,7 @@
 // The drill's own work, in process, on the real window: one answer from
 // judgement to the next item, on a small and a large word store; the
 // session clock's tick; loading a large word file.
-#include "BenchTrainer.h"
+#include "bench/BenchTrainer.h"
 
 #include "drill/SessionClock.h"
 #include "drill/WordSets.h"

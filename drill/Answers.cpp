@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/Answers.h"
 
-#include "app/DrillState.h"
+#include "aids/DrillState.h"
 #include "drill/Counts.h"
 #include "drill/WordSets.h"
 #include "window/MainWindow.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/SessionClock.h"
 
-#include "app/DrillState.h"
+#include "aids/DrillState.h"
 #include "drill/Counts.h"
 #include "platform/MessageBox.h"
 #include "window/MainWindow.h"

@@ -2,7 +2,7 @@
 #include "drill/WordSets.h"
 
 #include "aids/PinyinHint.h"
-#include "app/DrillState.h"
+#include "aids/DrillState.h"
 #include "platform/Files.h"
 #include "platform/RandomDraw.h"
 #include "window/MainWindow.h"

@@ -3,7 +3,7 @@
 // file, as a whole file: open it, read its #SYSTEM facts, list it and read
 // every object it claims to hold. chmlib reads from a path, so the bytes go
 // into an anonymous in-memory file reached through /proc/self/fd.
-#include "ChmFile.h"
+#include "helpviewer/ChmFile.h"
 
 #include <QString>
 #include <cstddef>

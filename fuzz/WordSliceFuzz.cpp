@@ -5,10 +5,10 @@
 // 32,768 slices, or a piece of a store too short for one item; the hint
 // belongs to the item; and a byte range written to the store's selection
 // reads back as exactly those bytes.
-#include "../tests/support/RecordingServices.h"
+#include "tests/support/RecordingServices.h"
 #include "aids/Pinyin.h"
 #include "aids/PinyinHint.h"
-#include "app/DrillState.h"
+#include "aids/DrillState.h"
 #include "drill/WordSets.h"
 #include "platform/RandomDraw.h"
 #include "window/MainWindow.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChmBrowser.h"
+#include "helpviewer/ChmBrowser.h"
 
-#include "ChmFile.h"
-#include "ChmLink.h"
+#include "helpviewer/ChmFile.h"
+#include "helpviewer/ChmLink.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>

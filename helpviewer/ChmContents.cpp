@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChmContents.h"
+#include "helpviewer/ChmContents.h"
 
 #include <QRegularExpression>
 #include <algorithm>

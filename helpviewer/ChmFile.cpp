@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChmFile.h"
+#include "helpviewer/ChmFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +37,7 @@ enum SystemEntry : quint16 {
     indexFileEntry = 1,
     defaultTopicEntry = 2,
     titleEntry = 3,
-    languageEntry = 4,
+    languageEntry = 4
 };
 
 // An entry's text: up to its first zero byte.
@@ -181,7 +181,7 @@ const char* ChmFile::codePageOfLanguage(quint32 languageId)
         {0x18, "windows-1250"}, {0x1A, "windows-1250"}, {0x1B, "windows-1250"}, {0x24, "windows-1250"},
         {0x1C, "windows-1250"}, {0x08, "windows-1253"}, {0x1F, "windows-1254"}, {0x0D, "windows-1255"},
         {0x01, "windows-1256"}, {0x29, "windows-1256"}, {0x20, "windows-1256"}, {0x25, "windows-1257"},
-        {0x26, "windows-1257"}, {0x27, "windows-1257"}, {0x2A, "windows-1258"},
+        {0x26, "windows-1257"}, {0x27, "windows-1257"}, {0x2A, "windows-1258"}
     };
     const quint32 primary = languageId & primaryMask;
     if (primary == chinese)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChmLink.h"
+#include "helpviewer/ChmLink.h"
 
 #include <QDir>
 

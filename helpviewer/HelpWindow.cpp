@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HelpWindow.h"
+#include "helpviewer/HelpWindow.h"
 
-#include "ChmBrowser.h"
-#include "ChmContents.h"
-#include "ChmLink.h"
+#include "helpviewer/ChmBrowser.h"
+#include "helpviewer/ChmContents.h"
+#include "helpviewer/ChmLink.h"
 
 #include <QHeaderView>
 #include <QSplitter>

@@ -2,8 +2,8 @@
 // The help viewer: shows a compiled help file (.chm) in a window titled
 // with the help file's own title.
 //   jianwufeihua-help FILE.chm
-#include "ChmFile.h"
-#include "HelpWindow.h"
+#include "helpviewer/ChmFile.h"
+#include "helpviewer/HelpWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -31,8 +31,8 @@ bool isWebAddress(const QUrl& url)
 } // namespace
 
 DesktopShell::DesktopShell(WindowSystem& windowSystem, QString programFolder)
-    : windowSystem_(windowSystem),
-      programFolder_(programFolder.isEmpty() ? ::programFolder() : std::move(programFolder))
+    : m_windowSystem(windowSystem),
+      m_programFolder(programFolder.isEmpty() ? ::programFolder() : std::move(programFolder))
 {
 }
 
@@ -42,10 +42,10 @@ void DesktopShell::openFile(const QString& path)
     const QFileInfo viewer(viewerPath());
     if (file.suffix().compare(QLatin1String(helpFileSuffix), Qt::CaseInsensitive) == 0 && viewer.isFile()
         && viewer.isExecutable()) {
-        std::erase_if(startedViewers_, [this](std::int64_t pid) { return !runsViewer(pid); });
+        std::erase_if(m_startedViewers, [this](std::int64_t pid) { return !runsViewer(pid); });
         qint64 pid = 0;
         if (QProcess::startDetached(viewer.filePath(), {file.absoluteFilePath()}, QString(), &pid) && pid > 0) {
-            startedViewers_.push_back(pid);
+            m_startedViewers.push_back(pid);
             return;
         }
     }
@@ -61,20 +61,20 @@ void DesktopShell::openWebAddress(const QString& url)
 
 void DesktopShell::endHelpViewerTitled(const Text& title)
 {
-    for (const WindowSystem::WindowId window : windowSystem_.windowsTitled(title)) {
-        const std::int64_t pid = windowSystem_.windowProcess(window);
-        const auto started = std::find(startedViewers_.begin(), startedViewers_.end(), pid);
-        if (pid <= 0 || started == startedViewers_.end())
+    for (const WindowSystem::WindowId window : m_windowSystem.windowsTitled(title)) {
+        const std::int64_t pid = m_windowSystem.windowProcess(window);
+        const auto started = std::find(m_startedViewers.begin(), m_startedViewers.end(), pid);
+        if (pid <= 0 || started == m_startedViewers.end())
             continue; // some other program's window: never ours to end
         if (runsViewer(pid))
             ::kill(static_cast<pid_t>(pid), SIGTERM);
-        startedViewers_.erase(started);
+        m_startedViewers.erase(started);
     }
 }
 
 QString DesktopShell::viewerPath() const
 {
-    return QDir(programFolder_).filePath(QLatin1String(viewerProgramName));
+    return QDir(m_programFolder).filePath(QLatin1String(viewerProgramName));
 }
 
 bool DesktopShell::runsViewer(std::int64_t pid) const

@@ -28,7 +28,7 @@ private:
     // process has ended).
     bool runsViewer(std::int64_t pid) const;
 
-    WindowSystem& windowSystem_;
-    QString programFolder_;
-    std::vector<std::int64_t> startedViewers_;
+    WindowSystem& m_windowSystem;
+    QString m_programFolder;
+    std::vector<std::int64_t> m_startedViewers;
 };

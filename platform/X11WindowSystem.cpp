@@ -53,13 +53,13 @@ int countError(Display*, XErrorEvent*)
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display)
-        : display_(display), previous_(XSetErrorHandler(countError)), errorsBefore_(errorsSeen)
+        : m_display(display), m_previous(XSetErrorHandler(countError)), m_errorsBefore(errorsSeen)
     {
     }
     ~ErrorTrap()
     {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
     }
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
@@ -67,14 +67,14 @@ public:
     // Whether any request so far failed; waits for the server's answers.
     bool failed()
     {
-        XSync(display_, False);
-        return errorsSeen != errorsBefore_;
+        XSync(m_display, False);
+        return errorsSeen != m_errorsBefore;
     }
 
 private:
-    Display* display_;
-    XErrorHandler previous_;
-    int errorsBefore_;
+    Display* m_display;
+    XErrorHandler m_previous;
+    int m_errorsBefore;
 };
 
 struct Property {
@@ -170,44 +170,44 @@ X11WindowSystem::X11WindowSystem()
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display())
         return;
-    display_ = x11->display();
+    m_display = x11->display();
 
     int eventBase = 0;
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    hasXTest_ = XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor);
+    m_hasXTest = XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor);
 
-    timeDisplay_ = XOpenDisplay(DisplayString(display_));
-    if (timeDisplay_) {
+    m_timeDisplay = XOpenDisplay(DisplayString(m_display));
+    if (m_timeDisplay) {
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
         attributes.event_mask = PropertyChangeMask;
-        timeWindow_ = XCreateWindow(timeDisplay_, DefaultRootWindow(timeDisplay_), -1, -1, 1, 1, 0,
+        m_timeWindow = XCreateWindow(m_timeDisplay, DefaultRootWindow(m_timeDisplay), -1, -1, 1, 1, 0,
                                     CopyFromParent, InputOnly, CopyFromParent,
                                     CWOverrideRedirect | CWEventMask, &attributes);
-        XFlush(timeDisplay_);
+        XFlush(m_timeDisplay);
     }
 }
 
 X11WindowSystem::~X11WindowSystem()
 {
-    if (timeDisplay_)
-        XCloseDisplay(timeDisplay_); // takes its window with it
+    if (m_timeDisplay)
+        XCloseDisplay(m_timeDisplay); // takes its window with it
 }
 
 bool X11WindowSystem::available() const
 {
-    return display_ != nullptr;
+    return m_display != nullptr;
 }
 
 WindowSystem::WindowId X11WindowSystem::foregroundWindow()
 {
-    if (!display_)
+    if (!m_display)
         return 0;
-    ErrorTrap trap(display_);
-    const Window root = DefaultRootWindow(display_);
-    const auto active = numbersOf(display_, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    ErrorTrap trap(m_display);
+    const Window root = DefaultRootWindow(m_display);
+    const auto active = numbersOf(m_display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
     if (!active.empty() && active.front() != None)
         return active.front();
 
@@ -215,13 +215,13 @@ WindowSystem::WindowId X11WindowSystem::foregroundWindow()
     // anything yet): the input focus tells, often on a child window.
     Window focus = None;
     int revertTo = 0;
-    XGetInputFocus(display_, &focus, &revertTo);
+    XGetInputFocus(m_display, &focus, &revertTo);
     if (focus == PointerRoot) {
         Window pointerRoot = 0;
         Window child = None;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int mask = 0;
-        XQueryPointer(display_, root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask);
+        XQueryPointer(m_display, root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask);
         focus = child;
     }
     if (focus == None || focus == root)
@@ -238,17 +238,17 @@ Text X11WindowSystem::windowTitle(WindowId window)
 
 std::int64_t X11WindowSystem::windowProcess(WindowId window)
 {
-    if (!display_ || !window)
+    if (!m_display || !window)
         return 0;
-    ErrorTrap trap(display_);
-    const auto pid = numbersOf(display_, window, "_NET_WM_PID", XA_CARDINAL);
+    ErrorTrap trap(m_display);
+    const auto pid = numbersOf(m_display, window, "_NET_WM_PID", XA_CARDINAL);
     return pid.empty() ? 0 : static_cast<std::int64_t>(pid.front());
 }
 
 std::vector<WindowSystem::WindowId> X11WindowSystem::windowsTitled(const Text& title)
 {
     std::vector<WindowId> titled;
-    if (!display_)
+    if (!m_display)
         return titled;
     for (const WindowId window : clientWindows()) {
         const auto windowTitle = unicodeTitle(window);
@@ -260,55 +260,55 @@ std::vector<WindowSystem::WindowId> X11WindowSystem::windowsTitled(const Text& t
 
 void X11WindowSystem::bringToTop(WindowId window)
 {
-    if (!display_ || !window)
+    if (!m_display || !window)
         return;
     {
         // The window manager turns this into raising the frame.
-        ErrorTrap trap(display_);
-        XRaiseWindow(display_, window);
+        ErrorTrap trap(m_display);
+        XRaiseWindow(m_display, window);
     }
     if (windowManagerSupports("_NET_ACTIVE_WINDOW")) {
-        const auto active = numbersOf(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        const auto active = numbersOf(m_display, DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
         const long current = active.empty() ? 0 : static_cast<long>(active.front());
         sendToRoot(window, "_NET_ACTIVE_WINDOW",
                    {sourceUser, static_cast<long>(serverTime()), current, 0, 0});
         return;
     }
     // Without a window manager the focus is ours to give.
-    ErrorTrap trap(display_);
+    ErrorTrap trap(m_display);
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable)
-        XSetInputFocus(display_, window, RevertToParent, serverTime());
+    if (XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable)
+        XSetInputFocus(m_display, window, RevertToParent, serverTime());
 }
 
 void X11WindowSystem::clickAt(QPoint screenPoint)
 {
-    if (!display_ || !hasXTest_)
+    if (!m_display || !m_hasXTest)
         return;
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), screenPoint.x(), screenPoint.y(), CurrentTime);
-    XTestFakeButtonEvent(display_, leftButton, True, CurrentTime);
-    XTestFakeButtonEvent(display_, leftButton, False, CurrentTime);
-    XFlush(display_);
+    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), screenPoint.x(), screenPoint.y(), CurrentTime);
+    XTestFakeButtonEvent(m_display, leftButton, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, leftButton, False, CurrentTime);
+    XFlush(m_display);
 }
 
 bool X11WindowSystem::pointShowsWindow(WindowId window, QPoint screenPoint)
 {
-    if (!display_ || !window)
+    if (!m_display || !window)
         return false;
     if (!frameGeometry(window).contains(screenPoint))
         return false;
-    ErrorTrap trap(display_);
+    ErrorTrap trap(m_display);
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
+    if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
     const Window topLevel = topLevelAncestor(window);
-    const auto stacking = childrenOf(display_, DefaultRootWindow(display_)); // bottom to top
+    const auto stacking = childrenOf(m_display, DefaultRootWindow(m_display)); // bottom to top
     auto above = std::find(stacking.begin(), stacking.end(), topLevel);
     if (above == stacking.end())
         return false;
     for (++above; above != stacking.end(); ++above) {
         XWindowAttributes other{};
-        if (!XGetWindowAttributes(display_, *above, &other))
+        if (!XGetWindowAttributes(m_display, *above, &other))
             continue; // gone meanwhile
         if (other.map_state != IsViewable || other.c_class != InputOutput)
             continue;
@@ -322,18 +322,18 @@ bool X11WindowSystem::pointShowsWindow(WindowId window, QPoint screenPoint)
 
 QRect X11WindowSystem::frameGeometry(WindowId window)
 {
-    if (!display_ || !window)
+    if (!m_display || !window)
         return {};
-    ErrorTrap trap(display_);
-    const Window root = DefaultRootWindow(display_);
+    ErrorTrap trap(m_display);
+    const Window root = DefaultRootWindow(m_display);
     if (const auto extents = frameExtents(window)) {
         Window child = 0;
         int x = 0, y = 0;
         Window geometryRoot = 0;
         int ignoredX = 0, ignoredY = 0;
         unsigned int width = 0, height = 0, border = 0, depth = 0;
-        if (!XTranslateCoordinates(display_, window, root, 0, 0, &x, &y, &child)
-            || !XGetGeometry(display_, window, &geometryRoot, &ignoredX, &ignoredY, &width, &height, &border, &depth))
+        if (!XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child)
+            || !XGetGeometry(m_display, window, &geometryRoot, &ignoredX, &ignoredY, &width, &height, &border, &depth))
             return {};
         const auto [left, right, top, bottom] = *extents;
         return QRect(x - static_cast<int>(left), y - static_cast<int>(top),
@@ -343,16 +343,16 @@ QRect X11WindowSystem::frameGeometry(WindowId window)
     Window geometryRoot = 0;
     int x = 0, y = 0;
     unsigned int width = 0, height = 0, border = 0, depth = 0;
-    if (!topLevel || !XGetGeometry(display_, topLevel, &geometryRoot, &x, &y, &width, &height, &border, &depth))
+    if (!topLevel || !XGetGeometry(m_display, topLevel, &geometryRoot, &x, &y, &width, &height, &border, &depth))
         return {};
     return QRect(x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border));
 }
 
 void X11WindowSystem::moveWindow(WindowId window, QRect frame)
 {
-    if (!display_ || !window || frame.isEmpty())
+    if (!m_display || !window || frame.isEmpty())
         return;
-    ErrorTrap trap(display_);
+    ErrorTrap trap(m_display);
     const auto [left, right, top, bottom] = frameExtents(window).value_or(std::array<long, 4>{});
     const long clientWidth = std::max(1L, frame.width() - left - right);
     const long clientHeight = std::max(1L, frame.height() - top - bottom);
@@ -364,13 +364,13 @@ void X11WindowSystem::moveWindow(WindowId window, QRect frame)
     }
     // A window manager that keeps no such message places the frame by the
     // client's gravity, north-west unless the client asked otherwise.
-    XMoveResizeWindow(display_, window, frame.x(), frame.y(), static_cast<unsigned int>(clientWidth),
+    XMoveResizeWindow(m_display, window, frame.x(), frame.y(), static_cast<unsigned int>(clientWidth),
                       static_cast<unsigned int>(clientHeight));
 }
 
 QSize X11WindowSystem::primaryScreenSize()
 {
-    if (!display_)
+    if (!m_display)
         return {};
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -380,10 +380,10 @@ QSize X11WindowSystem::primaryScreenSize()
 
 void X11WindowSystem::setAlwaysOnTop(WindowId window, bool onTop)
 {
-    if (!display_ || !window)
+    if (!m_display || !window)
         return;
-    ErrorTrap trap(display_);
-    const Atom above = atomNamed(display_, "_NET_WM_STATE_ABOVE");
+    ErrorTrap trap(m_display);
+    const Atom above = atomNamed(m_display, "_NET_WM_STATE_ABOVE");
     if (hasWmState(window) && windowManagerSupports("_NET_WM_STATE")) {
         sendToRoot(window, "_NET_WM_STATE",
                    {onTop ? stateAdd : stateRemove, static_cast<long>(above), 0, sourceApplication, 0});
@@ -391,26 +391,26 @@ void X11WindowSystem::setAlwaysOnTop(WindowId window, bool onTop)
     }
     // Not managed yet: the window manager reads the property when it maps
     // the window.
-    const Atom state = atomNamed(display_, "_NET_WM_STATE");
-    std::vector<unsigned long> atoms = numbersOf(display_, window, "_NET_WM_STATE", XA_ATOM);
+    const Atom state = atomNamed(m_display, "_NET_WM_STATE");
+    std::vector<unsigned long> atoms = numbersOf(m_display, window, "_NET_WM_STATE", XA_ATOM);
     atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
     if (onTop)
         atoms.push_back(above);
-    XChangeProperty(display_, window, state, XA_ATOM, 32, PropModeReplace,
+    XChangeProperty(m_display, window, state, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
 }
 
 std::optional<QString> X11WindowSystem::unicodeTitle(WindowId window)
 {
-    if (!display_ || !window)
+    if (!m_display || !window)
         return std::nullopt;
-    ErrorTrap trap(display_);
-    const Atom utf8 = atomNamed(display_, "UTF8_STRING");
-    const auto netName = readProperty(display_, window, atomNamed(display_, "_NET_WM_NAME"), utf8);
+    ErrorTrap trap(m_display);
+    const Atom utf8 = atomNamed(m_display, "UTF8_STRING");
+    const auto netName = readProperty(m_display, window, atomNamed(m_display, "_NET_WM_NAME"), utf8);
     if (netName && netName->type == utf8 && netName->format == 8)
         return QString::fromUtf8(netName->bytes);
 
-    const auto name = readProperty(display_, window, XA_WM_NAME, AnyPropertyType);
+    const auto name = readProperty(m_display, window, XA_WM_NAME, AnyPropertyType);
     if (!name || name->format != 8)
         return std::nullopt;
     if (name->type == XA_STRING)
@@ -425,7 +425,7 @@ std::optional<QString> X11WindowSystem::unicodeTitle(WindowId window)
     text.nitems = static_cast<unsigned long>(name->bytes.size());
     char** list = nullptr;
     int count = 0;
-    if (Xutf8TextPropertyToTextList(display_, &text, &list, &count) != Success || !list)
+    if (Xutf8TextPropertyToTextList(m_display, &text, &list, &count) != Success || !list)
         return std::nullopt;
     QString title;
     for (int i = 0; i < count; ++i)
@@ -445,7 +445,7 @@ WindowSystem::WindowId X11WindowSystem::clientWindowOf(WindowId window)
         for (const Window candidate : level) {
             if (hasWmState(candidate))
                 return candidate;
-            const auto children = childrenOf(display_, candidate);
+            const auto children = childrenOf(m_display, candidate);
             next.insert(next.end(), children.begin(), children.end());
         }
         level = std::move(next);
@@ -455,10 +455,10 @@ WindowSystem::WindowId X11WindowSystem::clientWindowOf(WindowId window)
 
 WindowSystem::WindowId X11WindowSystem::topLevelAncestor(WindowId window)
 {
-    const Window root = DefaultRootWindow(display_);
+    const Window root = DefaultRootWindow(m_display);
     Window current = window;
     while (current) {
-        const Window parent = parentOf(display_, current);
+        const Window parent = parentOf(m_display, current);
         if (!parent)
             return 0;
         if (parent == root)
@@ -470,21 +470,21 @@ WindowSystem::WindowId X11WindowSystem::topLevelAncestor(WindowId window)
 
 std::vector<WindowSystem::WindowId> X11WindowSystem::clientWindows()
 {
-    ErrorTrap trap(display_);
-    const Window root = DefaultRootWindow(display_);
-    const auto managed = numbersOf(display_, root, "_NET_CLIENT_LIST", XA_WINDOW);
+    ErrorTrap trap(m_display);
+    const Window root = DefaultRootWindow(m_display);
+    const auto managed = numbersOf(m_display, root, "_NET_CLIENT_LIST", XA_WINDOW);
     if (!managed.empty())
         return {managed.begin(), managed.end()};
     std::vector<WindowId> clients;
-    for (const Window topLevel : childrenOf(display_, root))
+    for (const Window topLevel : childrenOf(m_display, root))
         clients.push_back(clientWindowOf(topLevel));
     return clients;
 }
 
 bool X11WindowSystem::hasWmState(WindowId window)
 {
-    const Atom wmState = atomNamed(display_, "WM_STATE");
-    const auto state = readProperty(display_, window, wmState, wmState);
+    const Atom wmState = atomNamed(m_display, "WM_STATE");
+    const auto state = readProperty(m_display, window, wmState, wmState);
     if (!state || state->type != wmState || state->format != 32 || state->items == 0)
         return false;
     long value = 0;
@@ -494,14 +494,14 @@ bool X11WindowSystem::hasWmState(WindowId window)
 
 bool X11WindowSystem::windowManagerSupports(const char* atomName)
 {
-    ErrorTrap trap(display_);
-    const auto supported = numbersOf(display_, DefaultRootWindow(display_), "_NET_SUPPORTED", XA_ATOM);
-    return std::find(supported.begin(), supported.end(), atomNamed(display_, atomName)) != supported.end();
+    ErrorTrap trap(m_display);
+    const auto supported = numbersOf(m_display, DefaultRootWindow(m_display), "_NET_SUPPORTED", XA_ATOM);
+    return std::find(supported.begin(), supported.end(), atomNamed(m_display, atomName)) != supported.end();
 }
 
 std::optional<std::array<long, 4>> X11WindowSystem::frameExtents(WindowId window)
 {
-    const auto extents = numbersOf(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const auto extents = numbersOf(m_display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     if (extents.size() != 4)
         return std::nullopt;
     return std::array<long, 4>{static_cast<long>(extents[0]), static_cast<long>(extents[1]),
@@ -510,29 +510,29 @@ std::optional<std::array<long, 4>> X11WindowSystem::frameExtents(WindowId window
 
 unsigned long X11WindowSystem::serverTime()
 {
-    if (!timeDisplay_ || !timeWindow_)
+    if (!m_timeDisplay || !m_timeWindow)
         return CurrentTime;
     // Appending nothing to a property of our own window changes nothing but
     // makes the server report the moment, on our own connection.
-    const Atom timeProperty = atomNamed(timeDisplay_, timePropertyName);
-    XChangeProperty(timeDisplay_, timeWindow_, timeProperty, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XSync(timeDisplay_, False);
+    const Atom timeProperty = atomNamed(m_timeDisplay, timePropertyName);
+    XChangeProperty(m_timeDisplay, m_timeWindow, timeProperty, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XSync(m_timeDisplay, False);
     unsigned long time = CurrentTime;
     XEvent event;
-    while (XCheckTypedWindowEvent(timeDisplay_, timeWindow_, PropertyNotify, &event))
+    while (XCheckTypedWindowEvent(m_timeDisplay, m_timeWindow, PropertyNotify, &event))
         time = event.xproperty.time;
     return time;
 }
 
 void X11WindowSystem::sendToRoot(WindowId window, const char* messageType, const std::array<long, 5>& data)
 {
-    ErrorTrap trap(display_);
+    ErrorTrap trap(m_display);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = atomNamed(display_, messageType);
+    event.xclient.message_type = atomNamed(m_display, messageType);
     event.xclient.format = 32;
     std::copy(data.begin(), data.end(), event.xclient.data.l);
-    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
 }

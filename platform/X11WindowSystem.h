@@ -64,10 +64,10 @@ private:
     unsigned long serverTime();
     void sendToRoot(WindowId window, const char* messageType, const std::array<long, 5>& data);
 
-    _XDisplay* display_ = nullptr;
+    _XDisplay* m_display = nullptr;
     // A connection of our own for the server time: its events are ours to
     // read, while Qt reads those of its own connection.
-    _XDisplay* timeDisplay_ = nullptr;
-    WindowId timeWindow_ = 0;
-    bool hasXTest_ = false;
+    _XDisplay* m_timeDisplay = nullptr;
+    WindowId m_timeWindow = 0;
+    bool m_hasXTest = false;
 };

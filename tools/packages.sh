@@ -35,7 +35,7 @@ test_packages=(
   ibus ibus-libpinyin gir1.2-ibus-1.0
   espeak-ng sox
   appstream desktop-file-utils dpkg-dev file
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 tools_packages=(
   python3 python3-jieba unicode-data

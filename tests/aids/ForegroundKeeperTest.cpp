@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The foreground keeper and the help watch against a desktop the test sets.
-#include "../support/TrainerFixture.h"
+#include "tests/support/TrainerFixture.h"
 #include "aids/ForegroundKeeper.h"
 #include "drill/SessionClock.h"
 

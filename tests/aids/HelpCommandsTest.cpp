@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // About, the help file and the web link.
-#include "../support/TrainerFixture.h"
+#include "tests/support/TrainerFixture.h"
 #include "aids/HelpCommands.h"
 
 Q_DECLARE_METATYPE(std::string)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Who shows, hides and fills the pinyin hint.
-#include "../support/TrainerFixture.h"
+#include "tests/support/TrainerFixture.h"
 #include "aids/PinyinHint.h"
 #include "drill/WordSets.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The spoken prompt's tick and its check box.
-#include "../support/TrainerFixture.h"
+#include "tests/support/TrainerFixture.h"
 #include "aids/SpeechObject.h"
 #include "aids/SpokenPrompt.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and ending the trainer.
-#include "../support/TrainerFixture.h"
+#include "tests/support/TrainerFixture.h"
 #include "aids/SpeechObject.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Judging typed answers, counting them and the rewards.
-#include "../support/TrainerFixture.h"
+#include "tests/support/TrainerFixture.h"
 #include "drill/Answers.h"
 #include "drill/WordSets.h"
 

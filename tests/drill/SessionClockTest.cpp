@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session clock, its figures, the time limits and the time-up message.
-#include "../support/TrainerFixture.h"
+#include "tests/support/TrainerFixture.h"
 #include "drill/SessionClock.h"
 
 Q_DECLARE_METATYPE(std::string)

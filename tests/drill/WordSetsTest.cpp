@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Word sets and the drawn item, on word files the tests write.
-#include "../support/TrainerFixture.h"
+#include "tests/support/TrainerFixture.h"
 #include "drill/WordSets.h"
 
 #include <cstdio>

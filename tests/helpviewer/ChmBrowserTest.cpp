@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Showing the pages of the shipped help file and following their links.
-#include "ChmBrowser.h"
-#include "ChmFile.h"
+#include "helpviewer/ChmBrowser.h"
+#include "helpviewer/ChmFile.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the outline of a help file from its contents page.
-#include "ChmContents.h"
+#include "helpviewer/ChmContents.h"
 
 #include <QTest>
 

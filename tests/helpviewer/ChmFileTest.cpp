@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading compiled help files: the shipped help.chm and damaged files.
-#include "ChmFile.h"
+#include "helpviewer/ChmFile.h"
 
 #include <QDir>
 #include <QDirIterator>

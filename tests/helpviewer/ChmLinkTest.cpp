@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the links of help pages lead.
-#include "ChmLink.h"
+#include "helpviewer/ChmLink.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // A whole trainer on recording services, started in a folder of its own
 // that holds the word files a test writes.
 
-#include "RecordingServices.h"
+#include "tests/support/RecordingServices.h"
 #include "app/Trainer.h"
 #include "platform/RandomDraw.h"
 #include "window/MainWindow.h"

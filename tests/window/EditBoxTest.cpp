@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The input box as the drill relies on it: content writes, byte selections,
 // the byte limit, and input-method commits.
-#include "../support/RecordingServices.h"
+#include "tests/support/RecordingServices.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>

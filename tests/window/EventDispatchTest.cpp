@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The order in which keys and the mouse reach the window and its units.
-#include "../support/RecordingServices.h"
+#include "tests/support/RecordingServices.h"
 #include "window/EventDispatch.h"
 #include "window/MainWindow.h"
 

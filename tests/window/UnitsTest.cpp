@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The unit kinds other than the input box, and the window template.
-#include "../support/RecordingServices.h"
+#include "tests/support/RecordingServices.h"
 #include "window/ControlTheme.h"
 #include "window/MainWindow.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/EventWiring.h"
+#include "app/EventWiring.h"
 
 #include "aids/ForegroundKeeper.h"
 #include "aids/HelpCommands.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DrillState.h"
+#include "aids/DrillState.h"
 
 #include "aids/SpeechObject.h"
 
