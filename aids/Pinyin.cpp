@@ -8,7 +8,7 @@
 namespace {
 constexpr int firstReadingNumber = 1;
 constexpr std::size_t characterBytes = 2;
-}
+} // namespace
 
 Text pinyinOf(std::string_view text, int readingNumber)
 {

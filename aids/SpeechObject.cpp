@@ -21,16 +21,16 @@ constexpr std::string_view chineseInChinese = "中文";
 
 bool namesChinese(std::string description)
 {
-    std::transform(description.begin(), description.end(), description.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(description.begin(), description.end(), description.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return description.find(chineseInEnglish) != std::string::npos
         || description.find(chineseInChinese) != std::string::npos;
 }
 
 int wordsPerMinuteAt(int rate)
 {
-    return static_cast<int>(std::lround(normalWordsPerMinute * std::pow(speedupOverTenSteps, rate / stepsPerSpeedup)));
+    return static_cast<int>(
+        std::lround(normalWordsPerMinute * std::pow(speedupOverTenSteps, rate / stepsPerSpeedup)));
 }
 } // namespace
 
@@ -67,7 +67,4 @@ bool SpeechObject::speak(const Text& text)
     return m_engine->speak(utf8.toStdString());
 }
 
-void SpeechObject::destroy()
-{
-    m_engine.reset();
-}
+void SpeechObject::destroy() { m_engine.reset(); }

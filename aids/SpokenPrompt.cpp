@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aids/SpokenPrompt.h"
 
-#include "aids/SpeechObject.h"
 #include "aids/DrillState.h"
+#include "aids/SpeechObject.h"
 #include "window/MainWindow.h"
 
 namespace {

@@ -13,32 +13,32 @@
 void wireEvents(MainWindow& w, const Handlers& h)
 {
     // unit or menu item              event                 handler
-    w.onCreated                      = h.onMainWindowCreated;
-    w.退出菜单项.onChosen             = h.quitProgram;
-    w.五分钟菜单项.onChosen           = [&c = h.clock] { c.chooseFiveMinutes(); };
-    w.十分钟菜单项.onChosen           = [&c = h.clock] { c.chooseTenMinutes(); };
-    w.二十分钟菜单项.onChosen         = [&c = h.clock] { c.chooseTwentyMinutes(); };
-    w.三十分钟菜单项.onChosen         = [&c = h.clock] { c.chooseThirtyMinutes(); };
-    w.无限制菜单项.onChosen           = [&c = h.clock] { c.chooseNoLimit(); };
-    w.关于菜单项.onChosen             = [&a = h.help] { a.showAbout(); };
-    w.查看帮助菜单项.onChosen         = [&a = h.help] { a.viewHelp(); };
-    w.选择单字单选框.onClicked        = [&s = h.wordSets] { s.chooseSingleCharacters(); };
-    w.选择二字单选框.onClicked        = [&s = h.wordSets] { s.chooseTwoCharacterWords(); };
-    w.选择三字单选框.onClicked        = [&s = h.wordSets] { s.chooseThreeCharacterWords(); };
-    w.选择四字单选框.onClicked        = [&s = h.wordSets] { s.chooseFourCharacterWords(); };
-    w.初始化按钮.onClicked            = [&s = h.wordSets] { s.loadWordSet(); };
-    w.换字词.onClicked                = [&s = h.wordSets] { s.showNextItem(); };
+    w.onCreated = h.onMainWindowCreated;
+    w.退出菜单项.onChosen = h.quitProgram;
+    w.五分钟菜单项.onChosen = [&c = h.clock] { c.chooseFiveMinutes(); };
+    w.十分钟菜单项.onChosen = [&c = h.clock] { c.chooseTenMinutes(); };
+    w.二十分钟菜单项.onChosen = [&c = h.clock] { c.chooseTwentyMinutes(); };
+    w.三十分钟菜单项.onChosen = [&c = h.clock] { c.chooseThirtyMinutes(); };
+    w.无限制菜单项.onChosen = [&c = h.clock] { c.chooseNoLimit(); };
+    w.关于菜单项.onChosen = [&a = h.help] { a.showAbout(); };
+    w.查看帮助菜单项.onChosen = [&a = h.help] { a.viewHelp(); };
+    w.选择单字单选框.onClicked = [&s = h.wordSets] { s.chooseSingleCharacters(); };
+    w.选择二字单选框.onClicked = [&s = h.wordSets] { s.chooseTwoCharacterWords(); };
+    w.选择三字单选框.onClicked = [&s = h.wordSets] { s.chooseThreeCharacterWords(); };
+    w.选择四字单选框.onClicked = [&s = h.wordSets] { s.chooseFourCharacterWords(); };
+    w.初始化按钮.onClicked = [&s = h.wordSets] { s.loadWordSet(); };
+    w.换字词.onClicked = [&s = h.wordSets] { s.showNextItem(); };
     w.文字输入编辑框.onContentChanged = [&a = h.answers] { a.judgeInput(); };
     w.文字输入编辑框.onCharacterTyped = [&a = h.answers](int) { a.rememberTrimmedInput(); };
-    w.文字输入编辑框.onKeyPressed     = [&c = h.clock](int, int) { c.keyPressedInInput(); };
-    w.计数时钟.onTick                 = [&a = h.answers] { a.awardFlower(); };
-    w.计时时钟.onTick                 = [&c = h.clock] { c.tick(); };
-    w.重开始.onLeftButtonReleased     = [&c = h.clock](int, int, int) { c.restart(); };
-    w.发音时钟.onTick                 = [&p = h.prompt] { p.speakItem(); };
-    w.控制发音选择框.onClicked        = [&p = h.prompt] { p.refocusInput(); };
-    w.拼音选择选择框.onClicked        = [&p = h.hint] { p.togglePinyinLabels(); };
-    w.窗口置顶时钟.onTick             = [&k = h.keeper] { k.keeperTick(); };
-    w.控制帮助时钟.onTick             = [&k = h.keeper] { k.helpWatchTick(); };
+    w.文字输入编辑框.onKeyPressed = [&c = h.clock](int, int) { c.keyPressedInInput(); };
+    w.计数时钟.onTick = [&a = h.answers] { a.awardFlower(); };
+    w.计时时钟.onTick = [&c = h.clock] { c.tick(); };
+    w.重开始.onLeftButtonReleased = [&c = h.clock](int, int, int) { c.restart(); };
+    w.发音时钟.onTick = [&p = h.prompt] { p.speakItem(); };
+    w.控制发音选择框.onClicked = [&p = h.prompt] { p.refocusInput(); };
+    w.拼音选择选择框.onClicked = [&p = h.hint] { p.togglePinyinLabels(); };
+    w.窗口置顶时钟.onTick = [&k = h.keeper] { k.keeperTick(); };
+    w.控制帮助时钟.onTick = [&k = h.keeper] { k.helpWatchTick(); };
     w.超级链接框1.onLeftButtonPressed = [&a = h.help](int, int, int) { a.openWebLink(); };
     // The wrong count's feedback and a press on the judgement picture have
     // empty handlers: the picture drags the window instead.

@@ -6,12 +6,12 @@
 #include "aids/PinyinHint.h"
 #include "aids/SpeechObject.h"
 #include "aids/SpokenPrompt.h"
+#include "app/EventWiring.h"
 #include "drill/Answers.h"
 #include "drill/SessionClock.h"
 #include "drill/WordSets.h"
 #include "platform/SpeechEngine.h"
 #include "window/ControlTheme.h"
-#include "app/EventWiring.h"
 #include "window/MainWindow.h"
 
 namespace {
@@ -33,8 +33,9 @@ Trainer::Trainer(const PlatformServices& services)
     m_keeper = std::make_unique<ForegroundKeeper>(*m_window, m_state, m_services.windowSystem);
     m_help = std::make_unique<HelpCommands>(*m_window, m_services.messageBox, m_services.shell, m_services.wait,
                                             m_services.windowSystem);
-    wireEvents(*m_window, Handlers { *m_wordSets, *m_answers, *m_clock, *m_prompt, *m_hint, *m_keeper, *m_help,
-                                     [this] { onMainWindowCreated(); }, [this] { quitProgram(); } });
+    wireEvents(*m_window,
+               Handlers { *m_wordSets, *m_answers, *m_clock, *m_prompt, *m_hint, *m_keeper, *m_help,
+                          [this] { onMainWindowCreated(); }, [this] { quitProgram(); } });
 }
 
 Trainer::~Trainer()
@@ -49,8 +50,8 @@ void Trainer::createGlobals()
 {
     if (m_state.speechVoice)
         return;
-    m_state.speechVoice = std::make_unique<SpeechObject>(m_services.makeSpeechEngine ? m_services.makeSpeechEngine()
-                                                                                   : nullptr);
+    m_state.speechVoice
+        = std::make_unique<SpeechObject>(m_services.makeSpeechEngine ? m_services.makeSpeechEngine() : nullptr);
     m_state.speechVoice->create();
 }
 

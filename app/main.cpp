@@ -37,8 +37,8 @@ int main(int argc, char* argv[])
     DesktopShell shell(windowSystem);
     RandomDraw random;
     Trainer trainer(PlatformServices { windowSystem, messageBox, wait, shell, random, [] {
-        return EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Playback);
-    } });
+                                          return EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Playback);
+                                      } });
     trainer.onQuit = [] { QApplication::exit(0); };
     trainer.start();
     application.exec();

@@ -16,8 +16,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QString::fromUtf8(windowTitle));
-    window.menuBar()->addMenu(QStringLiteral("文件"))->addAction(QStringLiteral("退出"), &application,
-                                                                   &QApplication::quit);
+    window.menuBar()
+        ->addMenu(QStringLiteral("文件"))
+        ->addAction(QStringLiteral("退出"), &application, &QApplication::quit);
     window.menuBar()->addMenu(QStringLiteral("选择时间"));
     window.menuBar()->addMenu(QStringLiteral("帮助"));
     window.setFixedSize(windowWidth, windowHeight);

@@ -19,7 +19,8 @@ constexpr int countingPeriodMs = 1;
 BenchTrainer::BenchTrainer(std::size_t wordFileBytes)
 {
     // The shipped single characters, repeated: real words, any size.
-    const std::string words = readWholeFile(QStringLiteral(JW_SOURCE_DIR "/") + QString::fromUtf8(singleCharacterFile));
+    const std::string words
+        = readWholeFile(QStringLiteral(JW_SOURCE_DIR "/") + QString::fromUtf8(singleCharacterFile));
     if (words.empty() || !m_folder.isValid())
         return;
     std::string store;

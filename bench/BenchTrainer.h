@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tests/support/RecordingServices.h"
 #include "app/Trainer.h"
 #include "platform/RandomDraw.h"
+#include "tests/support/RecordingServices.h"
 
 #include <QTemporaryDir>
 

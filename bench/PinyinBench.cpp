@@ -16,7 +16,7 @@ std::vector<std::string> everyCode()
     std::vector<std::string> codes;
     for (int lead = PinyinTable::firstLead; lead <= PinyinTable::lastLead; ++lead)
         for (int trail = PinyinTable::firstTrail; trail <= PinyinTable::lastTrail; ++trail)
-            codes.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+            codes.push_back({ static_cast<char>(lead), static_cast<char>(trail) });
     return codes;
 }
 

@@ -18,10 +18,7 @@ Answers::Answers(MainWindow& window, DrillState& state, WordSets& wordSets)
 {
 }
 
-void Answers::rememberTrimmedInput()
-{
-    m_state.lastTrimmedInput = trimText(m_window.文字输入编辑框.content());
-}
+void Answers::rememberTrimmedInput() { m_state.lastTrimmedInput = trimText(m_window.文字输入编辑框.content()); }
 
 void Answers::judgeInput()
 {

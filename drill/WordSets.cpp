@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/WordSets.h"
 
-#include "aids/PinyinHint.h"
 #include "aids/DrillState.h"
+#include "aids/PinyinHint.h"
 #include "platform/Files.h"
 #include "platform/RandomDraw.h"
 #include "window/MainWindow.h"

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE,
                 "readings only in GB2312's Chinese-character area");
         const QString character = toQString(text.substr(0, characterBytes));
-        require(character.size() == 1 && character[0] >= QChar(firstIdeograph) && character[0] <= QChar(lastIdeograph),
+        require(character.size() == 1 && character[0] >= QChar(firstIdeograph)
+                    && character[0] <= QChar(lastIdeograph),
                 "a code with a reading is a Chinese character");
     }
     return 0;

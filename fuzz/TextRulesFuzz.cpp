@@ -186,9 +186,10 @@ void checkNumber(FuzzedDataProvider& input)
     require(!std::isnan(read), "a caption never reads as not a number");
     const double expected = strtod_l(number.c_str(), nullptr, cLocale);
     if (!sameNumber(read, expected) && !(read == 0 && expected == 0))
-        std::fprintf(stderr, "caption \"%s%s\" reads %.17g, the C library %.17g\n", number.c_str(), rest.c_str(), read,
-                     expected);
-    require(sameNumber(read, expected) || (read == 0 && expected == 0), "the digits read as the C library reads them");
+        std::fprintf(stderr, "caption \"%s%s\" reads %.17g, the C library %.17g\n", number.c_str(), rest.c_str(),
+                     read, expected);
+    require(sameNumber(read, expected) || (read == 0 && expected == 0),
+            "the digits read as the C library reads them");
     if (rest.find_first_not_of(" +-.0123456789eEabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
         == std::string::npos) {
         const double wide = numberFromText(fullWidthForm(number + rest));

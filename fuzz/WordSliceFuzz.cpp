@@ -5,12 +5,12 @@
 // 32,768 slices, or a piece of a store too short for one item; the hint
 // belongs to the item; and a byte range written to the store's selection
 // reads back as exactly those bytes.
-#include "tests/support/RecordingServices.h"
+#include "aids/DrillState.h"
 #include "aids/Pinyin.h"
 #include "aids/PinyinHint.h"
-#include "aids/DrillState.h"
 #include "drill/WordSets.h"
 #include "platform/RandomDraw.h"
+#include "tests/support/RecordingServices.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -145,11 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drill->state.itemBytes = itemBytes;
     const Text content = textOfBytes(file);
     drill->window.载入字词编辑框.setContent(content);
-    require(drill->window.载入字词编辑框.content() == content, "the store holds the file up to its first zero byte");
+    require(drill->window.载入字词编辑框.content() == content,
+            "the store holds the file up to its first zero byte");
     drill->wordSets.showNextItem();
     checkNextItem(content, itemBytes);
 
-    FuzzedDataProvider selections(reinterpret_cast<const std::uint8_t*>(selectionBytes.data()), selectionBytes.size());
+    FuzzedDataProvider selections(reinterpret_cast<const std::uint8_t*>(selectionBytes.data()),
+                                  selectionBytes.size());
     checkSelection(selections, content);
     return 0;
 }

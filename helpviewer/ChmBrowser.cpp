@@ -16,7 +16,8 @@ constexpr qsizetype charsetSearchBytes = 1024;
 } // namespace
 
 ChmBrowser::ChmBrowser(const ChmFile& file, QWidget* parent)
-    : QTextBrowser(parent), m_file(file)
+    : QTextBrowser(parent)
+    , m_file(file)
 {
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &ChmBrowser::followLink);

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "helpviewer/ChmFile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
-#include <QDeadlineTimer>
 #include <chm_lib.h>
 #include <csignal>
-#include <fcntl.h>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,7 +48,7 @@ QByteArray entryText(QByteArrayView data)
 }
 
 // The usual names of a start page, for a file that names none.
-constexpr const char* usualStartPages[] = {"/index.html", "/index.htm", "/default.html", "/default.htm"};
+constexpr const char* usualStartPages[] = { "/index.html", "/index.htm", "/default.html", "/default.htm" };
 
 bool isPage(const QString& path)
 {
@@ -72,7 +72,8 @@ int readThrough(chmFile* file, chmUnitInfo* info, void* objectLimit)
         return CHM_ENUMERATOR_CONTINUE;
     const LONGUINT64 length = info->length;
     for (LONGUINT64 at = 0; at < length;) {
-        const LONGINT64 got = chm_retrieve_object(file, info, piece, at, static_cast<LONGINT64>(std::min<LONGUINT64>(length - at, sizeof piece)));
+        const LONGINT64 got = chm_retrieve_object(
+            file, info, piece, at, static_cast<LONGINT64>(std::min<LONGUINT64>(length - at, sizeof piece)));
         if (got <= 0)
             break;
         at += static_cast<LONGUINT64>(got);
@@ -120,7 +121,8 @@ int inMemory(const QByteArray& bytes)
     if (descriptor < 0)
         return -1;
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(descriptor, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t written
+            = ::write(descriptor, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
         if (written <= 0) {
             ::close(descriptor);
             return -1;
@@ -149,15 +151,24 @@ ChmFile::SystemData ChmFile::parseSystemData(QByteArrayView bytes)
         const QByteArrayView data = bytes.sliced(at, length);
         at += length;
         switch (code) {
-        case contentsFileEntry: system.contentsFile = entryText(data); break;
-        case indexFileEntry: system.indexFile = entryText(data); break;
-        case defaultTopicEntry: system.defaultTopic = entryText(data); break;
-        case titleEntry: system.title = entryText(data); break;
+        case contentsFileEntry:
+            system.contentsFile = entryText(data);
+            break;
+        case indexFileEntry:
+            system.indexFile = entryText(data);
+            break;
+        case defaultTopicEntry:
+            system.defaultTopic = entryText(data);
+            break;
+        case titleEntry:
+            system.title = entryText(data);
+            break;
         case languageEntry:
             if (data.size() >= 4)
                 system.languageId = qFromLittleEndian<quint32>(data.data());
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return system;
@@ -174,15 +185,14 @@ const char* ChmFile::codePageOfLanguage(quint32 languageId)
         quint32 language;
         const char* codePage;
     };
-    static constexpr Row rows[] = {
-        {0x11, "Shift_JIS"}, {0x12, "windows-949"}, {0x1E, "windows-874"},
-        {0x19, "windows-1251"}, {0x22, "windows-1251"}, {0x23, "windows-1251"}, {0x02, "windows-1251"},
-        {0x2F, "windows-1251"}, {0x05, "windows-1250"}, {0x0E, "windows-1250"}, {0x15, "windows-1250"},
-        {0x18, "windows-1250"}, {0x1A, "windows-1250"}, {0x1B, "windows-1250"}, {0x24, "windows-1250"},
-        {0x1C, "windows-1250"}, {0x08, "windows-1253"}, {0x1F, "windows-1254"}, {0x0D, "windows-1255"},
-        {0x01, "windows-1256"}, {0x29, "windows-1256"}, {0x20, "windows-1256"}, {0x25, "windows-1257"},
-        {0x26, "windows-1257"}, {0x27, "windows-1257"}, {0x2A, "windows-1258"}
-    };
+    static constexpr Row rows[]
+        = { { 0x11, "Shift_JIS" },    { 0x12, "windows-949" },  { 0x1E, "windows-874" },  { 0x19, "windows-1251" },
+            { 0x22, "windows-1251" }, { 0x23, "windows-1251" }, { 0x02, "windows-1251" }, { 0x2F, "windows-1251" },
+            { 0x05, "windows-1250" }, { 0x0E, "windows-1250" }, { 0x15, "windows-1250" }, { 0x18, "windows-1250" },
+            { 0x1A, "windows-1250" }, { 0x1B, "windows-1250" }, { 0x24, "windows-1250" }, { 0x1C, "windows-1250" },
+            { 0x08, "windows-1253" }, { 0x1F, "windows-1254" }, { 0x0D, "windows-1255" }, { 0x01, "windows-1256" },
+            { 0x29, "windows-1256" }, { 0x20, "windows-1256" }, { 0x25, "windows-1257" }, { 0x26, "windows-1257" },
+            { 0x27, "windows-1257" }, { 0x2A, "windows-1258" } };
     const quint32 primary = languageId & primaryMask;
     if (primary == chinese)
         return languageId == taiwan || languageId == hongKong || languageId == macao ? "Big5" : "GBK";
@@ -192,10 +202,7 @@ const char* ChmFile::codePageOfLanguage(quint32 languageId)
     return "windows-1252";
 }
 
-void ChmFile::Closer::operator()(chmFile* file) const
-{
-    chm_close(file);
-}
+void ChmFile::Closer::operator()(chmFile* file) const { chm_close(file); }
 
 ChmFile::ChmFile() = default;
 ChmFile::~ChmFile() = default;
@@ -230,10 +237,7 @@ bool ChmFile::open(const QString& path)
     return true;
 }
 
-QString ChmFile::title() const
-{
-    return decode(m_system.title);
-}
+QString ChmFile::title() const { return decode(m_system.title); }
 
 QString ChmFile::defaultTopic() const
 {
@@ -274,10 +278,11 @@ std::optional<QByteArray> ChmFile::read(const QString& path) const
 {
     if (!m_file || path.isEmpty())
         return std::nullopt;
-    const QByteArray name = (path.startsWith(u'/') || path.startsWith(QLatin1String("::")) ? path : u'/' + path).toUtf8();
+    const QByteArray name
+        = (path.startsWith(u'/') || path.startsWith(QLatin1String("::")) ? path : u'/' + path).toUtf8();
     if (name.size() > CHM_MAX_PATHLEN)
         return std::nullopt;
-    chmUnitInfo info{};
+    chmUnitInfo info {};
     if (chm_resolve_object(m_file.get(), name.constData(), &info) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
     if (info.length > static_cast<LONGUINT64>(m_objectLimit))
@@ -285,8 +290,9 @@ std::optional<QByteArray> ChmFile::read(const QString& path) const
     QByteArray bytes(static_cast<qsizetype>(info.length), Qt::Uninitialized);
     qint64 done = 0;
     while (done < bytes.size()) {
-        const LONGINT64 got = chm_retrieve_object(m_file.get(), &info, reinterpret_cast<unsigned char*>(bytes.data()) + done,
-                                                  static_cast<LONGUINT64>(done), bytes.size() - done);
+        const LONGINT64 got
+            = chm_retrieve_object(m_file.get(), &info, reinterpret_cast<unsigned char*>(bytes.data()) + done,
+                                  static_cast<LONGUINT64>(done), bytes.size() - done);
         if (got <= 0)
             return std::nullopt;
         done += got;

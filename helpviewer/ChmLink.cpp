@@ -7,7 +7,7 @@ namespace {
 
 constexpr auto viewerScheme = "ms-its";
 // Schemes under which other help files name their own pages.
-constexpr const char* insideSchemes[] = {"ms-its", "its", "mk"};
+constexpr const char* insideSchemes[] = { "ms-its", "its", "mk" };
 // What separates a help file's name from the path inside it.
 constexpr auto fileSeparator = "::";
 

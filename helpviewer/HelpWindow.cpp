@@ -20,7 +20,8 @@ constexpr int pageRole = Qt::UserRole;
 } // namespace
 
 HelpWindow::HelpWindow(ChmFile file, const QString& fallbackTitle, QWidget* parent)
-    : QMainWindow(parent), m_file(std::move(file))
+    : QMainWindow(parent)
+    , m_file(std::move(file))
 {
     const QString title = m_file.title();
     setWindowTitle(title.isEmpty() ? fallbackTitle : title);
@@ -32,7 +33,7 @@ HelpWindow::HelpWindow(ChmFile file, const QString& fallbackTitle, QWidget* pare
     splitter->addWidget(m_contents);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({contentsWidth, windowWidth - contentsWidth});
+    splitter->setSizes({ contentsWidth, windowWidth - contentsWidth });
     setCentralWidget(splitter);
 
     createContents();

@@ -29,7 +29,8 @@ int main(int argc, char* argv[])
     ChmFile file;
     if (!file.open(path)) {
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(messageTitle),
-                        QStringLiteral("无法打开帮助文件：\n%1").arg(QFileInfo(path).absoluteFilePath()), QMessageBox::Ok);
+                        QStringLiteral("无法打开帮助文件：\n%1").arg(QFileInfo(path).absoluteFilePath()),
+                        QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return failureExitCode;

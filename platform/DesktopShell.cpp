@@ -31,8 +31,8 @@ bool isWebAddress(const QUrl& url)
 } // namespace
 
 DesktopShell::DesktopShell(WindowSystem& windowSystem, QString programFolder)
-    : m_windowSystem(windowSystem),
-      m_programFolder(programFolder.isEmpty() ? ::programFolder() : std::move(programFolder))
+    : m_windowSystem(windowSystem)
+    , m_programFolder(programFolder.isEmpty() ? ::programFolder() : std::move(programFolder))
 {
 }
 
@@ -44,7 +44,7 @@ void DesktopShell::openFile(const QString& path)
         && viewer.isExecutable()) {
         std::erase_if(m_startedViewers, [this](std::int64_t pid) { return !runsViewer(pid); });
         qint64 pid = 0;
-        if (QProcess::startDetached(viewer.filePath(), {file.absoluteFilePath()}, QString(), &pid) && pid > 0) {
+        if (QProcess::startDetached(viewer.filePath(), { file.absoluteFilePath() }, QString(), &pid) && pid > 0) {
             m_startedViewers.push_back(pid);
             return;
         }

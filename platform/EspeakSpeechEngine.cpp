@@ -38,10 +38,7 @@ int collectSamples(short* samples, int count, espeak_EVENT*)
     return 0;
 }
 
-int dropSamples(short*, int, espeak_EVENT*)
-{
-    return droppingAbandoned ? 1 : 0;
-}
+int dropSamples(short*, int, espeak_EVENT*) { return droppingAbandoned ? 1 : 0; }
 
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) { }
 
@@ -55,7 +52,9 @@ bool soundDeviceOpens(int sampleRate)
     audio_object* device = create_audio_device_object(nullptr, soundClientName, soundStreamName);
     if (!device)
         return false;
-    const bool opens = audio_object_open(device, AUDIO_OBJECT_FORMAT_S16LE, static_cast<std::uint32_t>(sampleRate), monoChannels) == 0;
+    const bool opens = audio_object_open(device, AUDIO_OBJECT_FORMAT_S16LE, static_cast<std::uint32_t>(sampleRate),
+                                         monoChannels)
+        == 0;
     if (opens)
         audio_object_close(device);
     audio_object_destroy(device);
@@ -89,8 +88,9 @@ std::vector<SpeechEngine::Voice> installedVoices()
         if ((*voice)->identifier)
             found.push_back(*voice);
     }
-    std::stable_partition(found.begin(), found.end(),
-                          [](const espeak_VOICE* voice) { return speaksLanguage(*voice, mandarinReadingChinese); });
+    std::stable_partition(found.begin(), found.end(), [](const espeak_VOICE* voice) {
+        return speaksLanguage(*voice, mandarinReadingChinese);
+    });
     std::vector<SpeechEngine::Voice> voices;
     for (const espeak_VOICE* voice : found)
         voices.push_back({ voice->identifier, descriptionOf(*voice) });
@@ -166,10 +166,7 @@ EspeakSpeechEngine::~EspeakSpeechEngine()
     }
 }
 
-std::vector<SpeechEngine::Voice> EspeakSpeechEngine::voices() const
-{
-    return m_voices;
-}
+std::vector<SpeechEngine::Voice> EspeakSpeechEngine::voices() const { return m_voices; }
 
 bool EspeakSpeechEngine::selectVoice(const std::string& name)
 {
@@ -185,10 +182,7 @@ bool EspeakSpeechEngine::setWordsPerMinute(int wordsPerMinute)
     return true;
 }
 
-int EspeakSpeechEngine::wordsPerMinute() const
-{
-    return m_wordsPerMinute;
-}
+int EspeakSpeechEngine::wordsPerMinute() const { return m_wordsPerMinute; }
 
 bool EspeakSpeechEngine::speak(const std::string& utf8)
 {
@@ -196,8 +190,8 @@ bool EspeakSpeechEngine::speak(const std::string& utf8)
         m_recordings.emplace_back();
         recordingTarget = &m_recordings.back();
     }
-    const espeak_ng_STATUS queued
-        = espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ng_STATUS queued = espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
+                                                         espeakCHARS_UTF8, nullptr, nullptr);
     recordingTarget = nullptr;
     return queued == ENS_OK;
 }

@@ -10,7 +10,7 @@
 class SpeechEngine {
 public:
     struct Voice {
-        std::string name;        // what selectVoice() takes
+        std::string name; // what selectVoice() takes
         std::string description; // UTF-8, shown to people and searched for a language
     };
 

@@ -143,15 +143,13 @@ Text toText(const QString& string)
     text.clear();
     for (const char32_t character : string.toStdU32String()) {
         const QByteArray one = encoder.encode(QString::fromUcs4(&character, 1));
-        text += one.isEmpty() ? Text(1, unmappableCharacter) : Text(one.constData(), static_cast<std::size_t>(one.size()));
+        text += one.isEmpty() ? Text(1, unmappableCharacter)
+                              : Text(one.constData(), static_cast<std::size_t>(one.size()));
     }
     return text;
 }
 
-Text textOfBytes(std::string_view bytes)
-{
-    return Text(bytes.substr(0, bytes.find('\0')));
-}
+Text textOfBytes(std::string_view bytes) { return Text(bytes.substr(0, bytes.find('\0'))); }
 
 int findText(std::string_view haystack, std::string_view needle)
 {
@@ -183,7 +181,8 @@ Text trimText(std::string_view text)
     if (first == end)
         return {};
     const auto from = static_cast<std::size_t>(characters[first].data() - text.data());
-    const auto to = static_cast<std::size_t>(characters[end - 1].data() - text.data()) + characters[end - 1].size();
+    const auto to
+        = static_cast<std::size_t>(characters[end - 1].data() - text.data()) + characters[end - 1].size();
     return Text(text.substr(from, to - from));
 }
 
@@ -244,10 +243,7 @@ double numberFromText(std::string_view text)
     return negative ? -value : value;
 }
 
-Text textFromNumber(int number)
-{
-    return std::to_string(number);
-}
+Text textFromNumber(int number) { return std::to_string(number); }
 
 Text textFromNumber(double number)
 {
@@ -255,8 +251,8 @@ Text textFromNumber(double number)
     if (number == 0)
         return "0"; // also for -0
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number,
-                                            std::chars_format::general, significantDigits);
+    const auto [end, error]
+        = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, significantDigits);
     if (error != std::errc())
         return {};
     return Text(buffer, end);

@@ -53,7 +53,9 @@ int countError(Display*, XErrorEvent*)
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display)
-        : m_display(display), m_previous(XSetErrorHandler(countError)), m_errorsBefore(errorsSeen)
+        : m_display(display)
+        , m_previous(XSetErrorHandler(countError))
+        , m_errorsBefore(errorsSeen)
     {
     }
     ~ErrorTrap()
@@ -84,10 +86,7 @@ struct Property {
     QByteArray bytes; // items of 8 bits as they are; of 32 bits as longs
 };
 
-Atom atomNamed(Display* display, const char* name)
-{
-    return XInternAtom(display, name, False);
-}
+Atom atomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
 std::optional<Property> readProperty(Display* display, Window window, Atom name, Atom type)
 {
@@ -96,8 +95,8 @@ std::optional<Property> readProperty(Display* display, Window window, Atom name,
     unsigned long items = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, name, 0, maxPropertyUnits, False, type,
-                                          &actualType, &format, &items, &remaining, &data);
+    const int status = XGetWindowProperty(display, window, name, 0, maxPropertyUnits, False, type, &actualType,
+                                          &format, &items, &remaining, &data);
     if (status != Success || actualType == None) {
         if (data)
             XFree(data);
@@ -180,12 +179,12 @@ X11WindowSystem::X11WindowSystem()
 
     m_timeDisplay = XOpenDisplay(DisplayString(m_display));
     if (m_timeDisplay) {
-        XSetWindowAttributes attributes{};
+        XSetWindowAttributes attributes {};
         attributes.override_redirect = True;
         attributes.event_mask = PropertyChangeMask;
-        m_timeWindow = XCreateWindow(m_timeDisplay, DefaultRootWindow(m_timeDisplay), -1, -1, 1, 1, 0,
-                                    CopyFromParent, InputOnly, CopyFromParent,
-                                    CWOverrideRedirect | CWEventMask, &attributes);
+        m_timeWindow
+            = XCreateWindow(m_timeDisplay, DefaultRootWindow(m_timeDisplay), -1, -1, 1, 1, 0, CopyFromParent,
+                            InputOnly, CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         XFlush(m_timeDisplay);
     }
 }
@@ -196,10 +195,7 @@ X11WindowSystem::~X11WindowSystem()
         XCloseDisplay(m_timeDisplay); // takes its window with it
 }
 
-bool X11WindowSystem::available() const
-{
-    return m_display != nullptr;
-}
+bool X11WindowSystem::available() const { return m_display != nullptr; }
 
 WindowSystem::WindowId X11WindowSystem::foregroundWindow()
 {
@@ -270,13 +266,12 @@ void X11WindowSystem::bringToTop(WindowId window)
     if (windowManagerSupports("_NET_ACTIVE_WINDOW")) {
         const auto active = numbersOf(m_display, DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
         const long current = active.empty() ? 0 : static_cast<long>(active.front());
-        sendToRoot(window, "_NET_ACTIVE_WINDOW",
-                   {sourceUser, static_cast<long>(serverTime()), current, 0, 0});
+        sendToRoot(window, "_NET_ACTIVE_WINDOW", { sourceUser, static_cast<long>(serverTime()), current, 0, 0 });
         return;
     }
     // Without a window manager the focus is ours to give.
     ErrorTrap trap(m_display);
-    XWindowAttributes attributes{};
+    XWindowAttributes attributes {};
     if (XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable)
         XSetInputFocus(m_display, window, RevertToParent, serverTime());
 }
@@ -298,7 +293,7 @@ bool X11WindowSystem::pointShowsWindow(WindowId window, QPoint screenPoint)
     if (!frameGeometry(window).contains(screenPoint))
         return false;
     ErrorTrap trap(m_display);
-    XWindowAttributes attributes{};
+    XWindowAttributes attributes {};
     if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
     const Window topLevel = topLevelAncestor(window);
@@ -307,7 +302,7 @@ bool X11WindowSystem::pointShowsWindow(WindowId window, QPoint screenPoint)
     if (above == stacking.end())
         return false;
     for (++above; above != stacking.end(); ++above) {
-        XWindowAttributes other{};
+        XWindowAttributes other {};
         if (!XGetWindowAttributes(m_display, *above, &other))
             continue; // gone meanwhile
         if (other.map_state != IsViewable || other.c_class != InputOutput)
@@ -333,11 +328,12 @@ QRect X11WindowSystem::frameGeometry(WindowId window)
         int ignoredX = 0, ignoredY = 0;
         unsigned int width = 0, height = 0, border = 0, depth = 0;
         if (!XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child)
-            || !XGetGeometry(m_display, window, &geometryRoot, &ignoredX, &ignoredY, &width, &height, &border, &depth))
+            || !XGetGeometry(m_display, window, &geometryRoot, &ignoredX, &ignoredY, &width, &height, &border,
+                             &depth))
             return {};
         const auto [left, right, top, bottom] = *extents;
-        return QRect(x - static_cast<int>(left), y - static_cast<int>(top),
-                     static_cast<int>(width + left + right), static_cast<int>(height + top + bottom));
+        return QRect(x - static_cast<int>(left), y - static_cast<int>(top), static_cast<int>(width + left + right),
+                     static_cast<int>(height + top + bottom));
     }
     const Window topLevel = topLevelAncestor(window);
     Window geometryRoot = 0;
@@ -353,13 +349,13 @@ void X11WindowSystem::moveWindow(WindowId window, QRect frame)
     if (!m_display || !window || frame.isEmpty())
         return;
     ErrorTrap trap(m_display);
-    const auto [left, right, top, bottom] = frameExtents(window).value_or(std::array<long, 4>{});
+    const auto [left, right, top, bottom] = frameExtents(window).value_or(std::array<long, 4> {});
     const long clientWidth = std::max(1L, frame.width() - left - right);
     const long clientHeight = std::max(1L, frame.height() - top - bottom);
     if (windowManagerSupports("_NET_MOVERESIZE_WINDOW")) {
         sendToRoot(window, "_NET_MOVERESIZE_WINDOW",
-                   {NorthWestGravity | moveResizeAllGiven | (sourceUser << moveResizeSourceShift),
-                    frame.x(), frame.y(), clientWidth, clientHeight});
+                   { NorthWestGravity | moveResizeAllGiven | (sourceUser << moveResizeSourceShift), frame.x(),
+                     frame.y(), clientWidth, clientHeight });
         return;
     }
     // A window manager that keeps no such message places the frame by the
@@ -386,7 +382,7 @@ void X11WindowSystem::setAlwaysOnTop(WindowId window, bool onTop)
     const Atom above = atomNamed(m_display, "_NET_WM_STATE_ABOVE");
     if (hasWmState(window) && windowManagerSupports("_NET_WM_STATE")) {
         sendToRoot(window, "_NET_WM_STATE",
-                   {onTop ? stateAdd : stateRemove, static_cast<long>(above), 0, sourceApplication, 0});
+                   { onTop ? stateAdd : stateRemove, static_cast<long>(above), 0, sourceApplication, 0 });
         return;
     }
     // Not managed yet: the window manager reads the property when it maps
@@ -418,7 +414,7 @@ std::optional<QString> X11WindowSystem::unicodeTitle(WindowId window)
     if (name->type == utf8)
         return QString::fromUtf8(name->bytes);
     // Compound text and the like: Xlib knows how to read them.
-    XTextProperty text{};
+    XTextProperty text {};
     text.value = reinterpret_cast<unsigned char*>(const_cast<char*>(name->bytes.constData()));
     text.encoding = name->type;
     text.format = name->format;
@@ -439,7 +435,7 @@ WindowSystem::WindowId X11WindowSystem::clientWindowOf(WindowId window)
     // The focus may sit on a frame or on a child of the client: the client
     // is the first window below the top-level one that the manager marked.
     const Window topLevel = topLevelAncestor(window);
-    std::vector<Window> level{topLevel};
+    std::vector<Window> level { topLevel };
     for (int depth = 0; depth < maxClientDepth && !level.empty(); ++depth) {
         std::vector<Window> next;
         for (const Window candidate : level) {
@@ -474,7 +470,7 @@ std::vector<WindowSystem::WindowId> X11WindowSystem::clientWindows()
     const Window root = DefaultRootWindow(m_display);
     const auto managed = numbersOf(m_display, root, "_NET_CLIENT_LIST", XA_WINDOW);
     if (!managed.empty())
-        return {managed.begin(), managed.end()};
+        return { managed.begin(), managed.end() };
     std::vector<WindowId> clients;
     for (const Window topLevel : childrenOf(m_display, root))
         clients.push_back(clientWindowOf(topLevel));
@@ -504,8 +500,8 @@ std::optional<std::array<long, 4>> X11WindowSystem::frameExtents(WindowId window
     const auto extents = numbersOf(m_display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     if (extents.size() != 4)
         return std::nullopt;
-    return std::array<long, 4>{static_cast<long>(extents[0]), static_cast<long>(extents[1]),
-                               static_cast<long>(extents[2]), static_cast<long>(extents[3])};
+    return std::array<long, 4> { static_cast<long>(extents[0]), static_cast<long>(extents[1]),
+                                 static_cast<long>(extents[2]), static_cast<long>(extents[3]) };
 }
 
 unsigned long X11WindowSystem::serverTime()
@@ -527,7 +523,7 @@ unsigned long X11WindowSystem::serverTime()
 void X11WindowSystem::sendToRoot(WindowId window, const char* messageType, const std::array<long, 5>& data)
 {
     ErrorTrap trap(m_display);
-    XEvent event{};
+    XEvent event {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = atomNamed(m_display, messageType);

@@ -27,7 +27,7 @@ std::string lineOf(unsigned char lead, unsigned char trail)
     std::string line = code;
     if (isUncoded(lead, trail))
         return line;
-    const Text character{static_cast<char>(lead), static_cast<char>(trail)};
+    const Text character { static_cast<char>(lead), static_cast<char>(trail) };
     line += ' ';
     line += toQString(character).toUtf8().toStdString();
     std::string readings;

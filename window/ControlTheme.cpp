@@ -12,112 +12,113 @@ namespace ControlTheme {
 
 namespace {
 
-constexpr auto fusionStyle = "Fusion";
-int g_scheme = 0;
+    constexpr auto fusionStyle = "Fusion";
+    int g_scheme = 0;
 
-class ThemeStyle : public QProxyStyle {
-public:
-    explicit ThemeStyle(QColor frame)
-        : QProxyStyle(QStyleFactory::create(QString::fromLatin1(fusionStyle)))
-        , m_frame(frame)
-    {
-    }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        switch (element) {
-        case PE_PanelButtonCommand:
-        case PE_PanelButtonBevel:
-            drawFace(option, painter, option->rect, !(option->state & State_Sunken));
-            return;
-        case PE_IndicatorCheckBox:
-            drawFace(option, painter, option->rect, true);
-            if (option->state & (State_On | State_NoChange))
-                drawCheckMark(painter, option->rect);
-            return;
-        case PE_IndicatorRadioButton:
-            drawRadio(option, painter);
-            return;
-        case PE_FrameLineEdit:
-        case PE_FrameGroupBox:
-            drawFrame(painter, option->rect);
-            return;
-        case PE_PanelLineEdit:
-            painter->fillRect(option->rect.adjusted(1, 1, -1, -1), option->palette.brush(QPalette::Base));
-            drawFrame(painter, option->rect);
-            return;
-        case PE_FrameFocusRect:
-            return; // flat: the frame colour shows the focus well enough
-        default:
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    class ThemeStyle : public QProxyStyle {
+    public:
+        explicit ThemeStyle(QColor frame)
+            : QProxyStyle(QStyleFactory::create(QString::fromLatin1(fusionStyle)))
+            , m_frame(frame)
+        {
         }
-    }
 
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override
-    {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        if (control == CC_ComboBox || control == CC_SpinBox)
-            drawFrame(painter, option->rect);
-    }
-
-private:
-    void drawFrame(QPainter* painter, const QRect& rect) const
-    {
-        painter->save();
-        painter->setPen(m_frame);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(rect.adjusted(0, 0, -1, -1));
-        painter->restore();
-    }
-
-    void drawFace(const QStyleOption* option, QPainter* painter, const QRect& rect, bool raised) const
-    {
-        painter->save();
-        QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-        const QColor light = option->state & State_Enabled ? QColor(Qt::white) : option->palette.color(QPalette::Window);
-        const QColor shade = m_frame.lighter(raised ? 170 : 140);
-        gradient.setColorAt(0, raised ? light : shade);
-        gradient.setColorAt(1, raised ? shade : light);
-        painter->fillRect(rect.adjusted(1, 1, -1, -1), gradient);
-        painter->restore();
-        drawFrame(painter, rect);
-    }
-
-    void drawCheckMark(QPainter* painter, const QRect& rect) const
-    {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(m_frame.darker(220), 2));
-        const QRectF r = QRectF(rect).adjusted(3, 3, -3, -3);
-        painter->drawPolyline(QPolygonF({ QPointF(r.left(), r.center().y()),
-                                          QPointF(r.left() + r.width() * 0.4, r.bottom()),
-                                          QPointF(r.right(), r.top()) }));
-        painter->restore();
-    }
-
-    void drawRadio(const QStyleOption* option, QPainter* painter) const
-    {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
-        QLinearGradient gradient(r.topLeft(), r.bottomLeft());
-        gradient.setColorAt(0, Qt::white);
-        gradient.setColorAt(1, m_frame.lighter(170));
-        painter->setBrush(gradient);
-        painter->setPen(m_frame);
-        painter->drawEllipse(r);
-        if (option->state & State_On) {
-            painter->setBrush(m_frame.darker(220));
-            painter->setPen(Qt::NoPen);
-            painter->drawEllipse(r.center(), r.width() / 4, r.height() / 4);
+        void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const override
+        {
+            switch (element) {
+            case PE_PanelButtonCommand:
+            case PE_PanelButtonBevel:
+                drawFace(option, painter, option->rect, !(option->state & State_Sunken));
+                return;
+            case PE_IndicatorCheckBox:
+                drawFace(option, painter, option->rect, true);
+                if (option->state & (State_On | State_NoChange))
+                    drawCheckMark(painter, option->rect);
+                return;
+            case PE_IndicatorRadioButton:
+                drawRadio(option, painter);
+                return;
+            case PE_FrameLineEdit:
+            case PE_FrameGroupBox:
+                drawFrame(painter, option->rect);
+                return;
+            case PE_PanelLineEdit:
+                painter->fillRect(option->rect.adjusted(1, 1, -1, -1), option->palette.brush(QPalette::Base));
+                drawFrame(painter, option->rect);
+                return;
+            case PE_FrameFocusRect:
+                return; // flat: the frame colour shows the focus well enough
+            default:
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+            }
         }
-        painter->restore();
-    }
 
-    QColor m_frame;
-};
+        void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                const QWidget* widget) const override
+        {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            if (control == CC_ComboBox || control == CC_SpinBox)
+                drawFrame(painter, option->rect);
+        }
+
+    private:
+        void drawFrame(QPainter* painter, const QRect& rect) const
+        {
+            painter->save();
+            painter->setPen(m_frame);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+
+        void drawFace(const QStyleOption* option, QPainter* painter, const QRect& rect, bool raised) const
+        {
+            painter->save();
+            QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+            const QColor light
+                = option->state & State_Enabled ? QColor(Qt::white) : option->palette.color(QPalette::Window);
+            const QColor shade = m_frame.lighter(raised ? 170 : 140);
+            gradient.setColorAt(0, raised ? light : shade);
+            gradient.setColorAt(1, raised ? shade : light);
+            painter->fillRect(rect.adjusted(1, 1, -1, -1), gradient);
+            painter->restore();
+            drawFrame(painter, rect);
+        }
+
+        void drawCheckMark(QPainter* painter, const QRect& rect) const
+        {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(m_frame.darker(220), 2));
+            const QRectF r = QRectF(rect).adjusted(3, 3, -3, -3);
+            painter->drawPolyline(
+                QPolygonF({ QPointF(r.left(), r.center().y()), QPointF(r.left() + r.width() * 0.4, r.bottom()),
+                            QPointF(r.right(), r.top()) }));
+            painter->restore();
+        }
+
+        void drawRadio(const QStyleOption* option, QPainter* painter) const
+        {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+            QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+            gradient.setColorAt(0, Qt::white);
+            gradient.setColorAt(1, m_frame.lighter(170));
+            painter->setBrush(gradient);
+            painter->setPen(m_frame);
+            painter->drawEllipse(r);
+            if (option->state & State_On) {
+                painter->setBrush(m_frame.darker(220));
+                painter->setPen(Qt::NoPen);
+                painter->drawEllipse(r.center(), r.width() / 4, r.height() / 4);
+            }
+            painter->restore();
+        }
+
+        QColor m_frame;
+    };
 
 } // namespace
 

@@ -60,9 +60,8 @@ EditBoxUnit::EditBoxUnit(QWidget* parent, const QString& accessibleName)
     lineEdit()->setValidator(m_validator);
     lineEdit()->setAccessibleName(accessibleName);
     QObject::connect(lineEdit(), &QLineEdit::textEdited, lineEdit(), [this] { userEdited(); });
-    QObject::connect(lineEdit(), &QLineEdit::textChanged, lineEdit(), [this](const QString& text) {
-        m_validator->setPrevious(text);
-    });
+    QObject::connect(lineEdit(), &QLineEdit::textChanged, lineEdit(),
+                     [this](const QString& text) { m_validator->setPrevious(text); });
 }
 
 QLineEdit* EditBoxUnit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }

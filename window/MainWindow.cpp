@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -260,9 +260,9 @@ void MainWindow::lookUnits()
     选择单字单选框.setChecked(true);
 
     奖励情况透明标签.setLook(guiFont(), red, Qt::AlignCenter);
-    for (Unit* hidden : std::initializer_list<Unit*> { &奖励情况透明标签, &奖励结果图形按钮, &是否奖励图形按钮,
-                                                       &输入判断图片框, &小写透明标签, &大写透明标签,
-                                                       &大写字母透明标签, &小写字母透明标签 })
+    for (Unit* hidden :
+         std::initializer_list<Unit*> { &奖励情况透明标签, &奖励结果图形按钮, &是否奖励图形按钮, &输入判断图片框,
+                                        &小写透明标签, &大写透明标签, &大写字母透明标签, &小写字母透明标签 })
         hidden->setVisible(false);
     大写字母透明标签.setLook(::face(heiFace, 29), blue, leftCentred);
     小写字母透明标签.setLook(::face(heiFace, 29), QColor(0x00, 0x80, 0x00), leftCentred);
@@ -300,12 +300,40 @@ void MainWindow::lookUnits()
 
 std::vector<Unit*> MainWindow::stackingOrder()
 {
-    return { &超级链接框1, &控制发音选择框, &提示透明标签, &小写透明标签, &大写透明标签, &拼音选择选择框,
-             &请选择透明标签, &初始化按钮, &选择四字单选框, &选择三字单选框, &选择二字单选框, &选择单字单选框,
-             &奖励情况透明标签, &奖励结果图形按钮, &是否奖励图形按钮, &输入判断图片框, &大写字母透明标签,
-             &小写字母透明标签, &显示预设时间透明标签, &显示文字透明标签, &文字输入编辑框, &换字词, &重开始,
-             &计时标签, &每分数标签, &速度数标签, &速度标签, &正确率数标签, &正确率标签, &载入字词编辑框,
-             &错误数标签, &错误标签, &正确数标签, &正确标签 };
+    return { &超级链接框1,
+             &控制发音选择框,
+             &提示透明标签,
+             &小写透明标签,
+             &大写透明标签,
+             &拼音选择选择框,
+             &请选择透明标签,
+             &初始化按钮,
+             &选择四字单选框,
+             &选择三字单选框,
+             &选择二字单选框,
+             &选择单字单选框,
+             &奖励情况透明标签,
+             &奖励结果图形按钮,
+             &是否奖励图形按钮,
+             &输入判断图片框,
+             &大写字母透明标签,
+             &小写字母透明标签,
+             &显示预设时间透明标签,
+             &显示文字透明标签,
+             &文字输入编辑框,
+             &换字词,
+             &重开始,
+             &计时标签,
+             &每分数标签,
+             &速度数标签,
+             &速度标签,
+             &正确率数标签,
+             &正确率标签,
+             &载入字词编辑框,
+             &错误数标签,
+             &错误标签,
+             &正确数标签,
+             &正确标签 };
 }
 
 void MainWindow::stackUnits()
@@ -324,8 +352,8 @@ std::vector<RadioButtonUnit*> MainWindow::modeRadios()
 std::vector<Unit*> MainWindow::tabOrder()
 {
     // The reverse of the stacking order, among the units that take the focus.
-    return { &载入字词编辑框, &重开始, &换字词, &文字输入编辑框, &选择单字单选框, &选择二字单选框,
-             &选择三字单选框, &选择四字单选框, &初始化按钮 };
+    return { &载入字词编辑框, &重开始,         &换字词,         &文字输入编辑框, &选择单字单选框,
+             &选择二字单选框, &选择三字单选框, &选择四字单选框, &初始化按钮 };
 }
 
 bool MainWindow::windowVisible() const { return isVisible(); }

@@ -48,7 +48,8 @@ Text MultiLineEditBoxUnit::selectedText() const
 {
     const auto size = m_content.size();
     const auto from = std::min<std::size_t>(static_cast<std::size_t>(std::max(m_selectionStart, 0)), size);
-    const auto length = std::min<std::size_t>(static_cast<std::size_t>(std::max(m_selectionLength, 0)), size - from);
+    const auto length
+        = std::min<std::size_t>(static_cast<std::size_t>(std::max(m_selectionLength, 0)), size - from);
     return m_content.substr(from, length);
 }
 

@@ -52,7 +52,4 @@ void PictureBoxUnit::setPicture(const QByteArray& imageData)
         label()->setPixmap(still);
 }
 
-bool PictureBoxUnit::hasPicture() const
-{
-    return m_movie != nullptr || !label()->pixmap().isNull();
-}
+bool PictureBoxUnit::hasPicture() const { return m_movie != nullptr || !label()->pixmap().isNull(); }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The foreground keeper and the help watch against a desktop the test sets.
-#include "tests/support/TrainerFixture.h"
 #include "aids/ForegroundKeeper.h"
 #include "drill/SessionClock.h"
+#include "tests/support/TrainerFixture.h"
 
 #include <unistd.h>
 
@@ -53,10 +53,10 @@ void ForegroundKeeperTest::keeperTick_data()
                                     << QStringList { "foreground", "bringToTop", "click" };
     QTest::newRow("no window at all") << quint64(0) << false << true
                                       << QStringList { "foreground", "bringToTop", "click" };
-    QTest::newRow("click point covered") << quint64(otherWindow) << false << false
-                                         << QStringList { "foreground", "bringToTop" };
-    QTest::newRow("the trainer's own message box") << quint64(otherWindow) << true << true
-                                                   << QStringList { "foreground" };
+    QTest::newRow("click point covered")
+        << quint64(otherWindow) << false << false << QStringList { "foreground", "bringToTop" };
+    QTest::newRow("the trainer's own message box")
+        << quint64(otherWindow) << true << true << QStringList { "foreground" };
 }
 
 void ForegroundKeeperTest::keeperTick()

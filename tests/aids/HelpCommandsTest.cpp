@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // About, the help file and the web link.
-#include "tests/support/TrainerFixture.h"
 #include "aids/HelpCommands.h"
+#include "tests/support/TrainerFixture.h"
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -33,7 +33,8 @@ void HelpCommandsTest::about_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<std::string>("file");
     QTest::addColumn<std::string>("shown");
-    QTest::newRow("lines as in the file") << true << gbk("键舞飞花\r\n第二行\r\n") << gbk("键舞飞花\r\n第二行\r\n");
+    QTest::newRow("lines as in the file")
+        << true << gbk("键舞飞花\r\n第二行\r\n") << gbk("键舞飞花\r\n第二行\r\n");
     QTest::newRow("up to a zero byte") << true << std::string("ab\0cd", 5) << std::string("ab");
     QTest::newRow("markup stays text") << true << std::string("<b>x</b>") << std::string("<b>x</b>");
     QTest::newRow("missing file") << false << std::string() << std::string();

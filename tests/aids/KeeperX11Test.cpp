@@ -177,7 +177,7 @@ void KeeperX11Test::initTestCase()
     QVERIFY(folder_.isValid());
     QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("内容")));
     const QDir source(QStringLiteral(JW_SOURCE_DIR));
-    for (const QString& file : {QStringLiteral("内容/单字.txt"), QStringLiteral("内容/关于.txt")})
+    for (const QString& file : { QStringLiteral("内容/单字.txt"), QStringLiteral("内容/关于.txt") })
         QVERIFY(QFile::copy(source.filePath(file), QDir(folder_.path()).filePath(file)));
     QVERIFY(QFile::copy(source.filePath(QStringLiteral("help/help.chm")),
                         folder_.filePath(QStringLiteral("help.chm"))));
@@ -198,7 +198,7 @@ void KeeperX11Test::cleanupTestCase()
 void KeeperX11Test::init()
 {
     shell_ = std::make_unique<DesktopShell>(*windows_, QStringLiteral(JW_BINARY_DIR));
-    trainer_ = std::make_unique<Trainer>(PlatformServices {*windows_, messageBox_, wait_, *shell_, random_, {}});
+    trainer_ = std::make_unique<Trainer>(PlatformServices { *windows_, messageBox_, wait_, *shell_, random_, {} });
     keeperTicks_ = 0;
     auto keeperTick = window().窗口置顶时钟.onTick;
     window().窗口置顶时钟.onTick = [this, keeperTick] {
@@ -252,8 +252,8 @@ WindowSystem::WindowId KeeperX11Test::startOther(const QString& title, QRect pla
 {
     auto process = std::make_unique<QProcess>();
     process->start(QStringLiteral(TITLED_WINDOW_PROGRAM),
-                   {title, QString::number(place.x()), QString::number(place.y()), QString::number(place.width()),
-                    QString::number(place.height())});
+                   { title, QString::number(place.x()), QString::number(place.y()), QString::number(place.width()),
+                     QString::number(place.height()) });
     if (!process->waitForStarted())
         return 0;
     const qint64 pid = process->processId();
@@ -277,8 +277,8 @@ void KeeperX11Test::coverPlace(QRect place)
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(probe_, DefaultScreen(probe_));
     const Window cover = XCreateWindow(probe_, DefaultRootWindow(probe_), place.x(), place.y(),
-                                       static_cast<unsigned>(place.width()), static_cast<unsigned>(place.height()), 0,
-                                       CopyFromParent, InputOutput, CopyFromParent,
+                                       static_cast<unsigned>(place.width()), static_cast<unsigned>(place.height()),
+                                       0, CopyFromParent, InputOutput, CopyFromParent,
                                        CWOverrideRedirect | CWBackPixel, &attributes);
     covers_.push_back(cover);
     XMapRaised(probe_, cover);
@@ -288,13 +288,13 @@ void KeeperX11Test::coverPlace(QRect place)
 // Windows titled like the help viewer whose process runs the trainer's viewer.
 std::vector<Viewer> KeeperX11Test::viewers()
 {
-    const QString program =
-        QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram))).canonicalFilePath();
+    const QString program = QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram)))
+                                .canonicalFilePath();
     std::vector<Viewer> found;
     for (const auto window : windows_->windowsTitled(gbk(helpTitle))) {
         const std::int64_t pid = windows_->windowProcess(window);
         if (pid > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == program)
-            found.push_back({window, pid});
+            found.push_back({ window, pid });
     }
     return found;
 }
@@ -445,7 +445,7 @@ void KeeperX11Test::keeperWinsTheForegroundBack()
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
     const QPoint clickPoint = serverFrame(trainerId()).topLeft() + clickOffset;
     QTRY_COMPARE(pointer(), clickPoint);
-    QTRY_COMPARE(presses_->presses, std::vector<QPoint> {clickPoint});
+    QTRY_COMPARE(presses_->presses, std::vector<QPoint> { clickPoint });
     QVERIFY(stackIndex(trainerId()) > stackIndex(other));
     QVERIFY(window().windowVisible());
 }
@@ -644,7 +644,7 @@ void KeeperX11Test::messageBoxStaysAnswerable()
     QVERIFY(seen.shownAtItsCentre);
     QCOMPARE(seen.keeperTicked, keeperTicksMeanwhile);
     QCOMPARE(seen.pointer, parkedPointer);
-    QCOMPARE(seen.trainerPresses, std::size_t {0});
+    QCOMPARE(seen.trainerPresses, std::size_t { 0 });
     QVERIFY2(!seen.closedByForce, "a click on OK did not reach the box");
 
     QVERIFY(window().alwaysOnTop());

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Who shows, hides and fills the pinyin hint.
-#include "tests/support/TrainerFixture.h"
 #include "aids/PinyinHint.h"
 #include "drill/WordSets.h"
+#include "tests/support/TrainerFixture.h"
 
 class PinyinHintTest : public QObject {
     Q_OBJECT

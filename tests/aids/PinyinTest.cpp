@@ -24,17 +24,17 @@ constexpr int codedCharacters = 6763; // 6,768 codes less D7FA..D7FE
 constexpr int maxLetters = 6;
 
 // The radicals and components without a reading, and 呒.
-constexpr auto withoutReading =
-    "丶 匚 刂 冂 亻 勹 亠 冫 冖 讠 卩 阝 廴 凵 艹 廾 扌 呒 彡 犭 夂 饣 忄 丬 氵 宀 辶 彐 屮 纟 攵 灬 礻 肀 钅 疒 衤 虍";
+constexpr auto withoutReading = "丶 匚 刂 冂 亻 勹 亠 冫 冖 讠 卩 阝 廴 凵 艹 廾 扌 呒 彡 犭 夂 饣 忄 丬 氵 宀 辶 "
+                                "彐 屮 纟 攵 灬 礻 肀 钅 疒 衤 虍";
 
 // Every character with three readings, in code order.
-constexpr auto listedThreeReadings =
-    "堡 bao bu pu; 参 can cen shen; 侧 ce ze zhai; 单 dan chan shan; 龟 gui jun qiu; "
-    "呵 he a ke; 和 he hu huo; 貉 hao he mo; 嘿 hei hai mo; 咯 ge ka luo; "
-    "落 luo la lao; 哪 na ne nei; 呢 ne na ni; 尿 niao ni sui; 魄 po bo tuo; "
-    "朴 pu piao po; 说 shuo shui yue; 行 xing hang heng; 咋 za ze zha; 着 zhe zhao zhuo; "
-    "伽 jia qia qie; 陂 pi bei po; 埤 bei bi pi; 挲 sa sha suo; 镡 chan tan xin; "
-    "繇 yao you zhou";
+constexpr auto listedThreeReadings
+    = "堡 bao bu pu; 参 can cen shen; 侧 ce ze zhai; 单 dan chan shan; 龟 gui jun qiu; "
+      "呵 he a ke; 和 he hu huo; 貉 hao he mo; 嘿 hei hai mo; 咯 ge ka luo; "
+      "落 luo la lao; 哪 na ne nei; 呢 ne na ni; 尿 niao ni sui; 魄 po bo tuo; "
+      "朴 pu piao po; 说 shuo shui yue; 行 xing hang heng; 咋 za ze zha; 着 zhe zhao zhuo; "
+      "伽 jia qia qie; 陂 pi bei po; 埤 bei bi pi; 挲 sa sha suo; 镡 chan tan xin; "
+      "繇 yao you zhou";
 
 const QStringList initials = QString("zh ch sh b p m f d t n l g k h j q x r z c s y w").split(' ');
 const QStringList finals = QString("ang eng an ai ao ou er en ei a o e uang iang iong ing ong "
@@ -42,15 +42,9 @@ const QStringList finals = QString("ang eng an ai ao ou er en ei a o e uang iang
                                .split(' ');
 const QStringList bareFinals = QString("a ai an ang ao e ei en er o ou").split(' ');
 
-std::string code(int lead, int trail)
-{
-    return {static_cast<char>(lead), static_cast<char>(trail)};
-}
+std::string code(int lead, int trail) { return { static_cast<char>(lead), static_cast<char>(trail) }; }
 
-bool isUncoded(int lead, int trail)
-{
-    return lead == 0xD7 && trail >= 0xFA;
-}
+bool isUncoded(int lead, int trail) { return lead == 0xD7 && trail >= 0xFA; }
 
 // All readings of a character, in order.
 QStringList readingsOf(const std::string& character)
@@ -77,10 +71,7 @@ bool isSpeltRight(const QString& syllable)
     return false;
 }
 
-QString shown(const std::string& character)
-{
-    return toQString(character);
-}
+QString shown(const std::string& character) { return toQString(character); }
 
 } // namespace
 
@@ -137,7 +128,9 @@ void PinyinTest::lookup_data()
     QTest::newRow("only the first character counts") << gbk("中国") << 1 << std::string("zhong");
     QTest::newRow("whatever follows the first character") << gbk("中") + "\x80z" << 1 << std::string("zhong");
     QTest::newRow("a lone lead byte") << std::string("\xD6") << 1 << std::string();
-    QTest::newRow("a lead byte before ASCII") << std::string("\xD6" "a") << 1 << std::string();
+    QTest::newRow("a lead byte before ASCII") << std::string("\xD6"
+                                                             "a")
+                                              << 1 << std::string();
 }
 
 void PinyinTest::lookup()

@@ -45,7 +45,10 @@ public:
         m_log.wordsPerMinute.push_back(wordsPerMinute);
         return m_agrees;
     }
-    int wordsPerMinute() const override { return m_log.wordsPerMinute.empty() ? 175 : m_log.wordsPerMinute.back(); }
+    int wordsPerMinute() const override
+    {
+        return m_log.wordsPerMinute.empty() ? 175 : m_log.wordsPerMinute.back();
+    }
     bool speak(const std::string& utf8) override
     {
         m_log.spoken.push_back(utf8);
@@ -87,15 +90,16 @@ void SpeechObjectTest::choosesVoice_data()
     QTest::addColumn<QStringList>("descriptions");
     QTest::addColumn<bool>("agrees");
     QTest::addColumn<QStringList>("selected");
-    QTest::newRow("Chinese")
-        << QStringList { "English (America)", "Chinese (Mandarin)", "Chinese (Cantonese)" } << true
-        << QStringList { "voice 1" };
+    QTest::newRow("Chinese") << QStringList { "English (America)", "Chinese (Mandarin)", "Chinese (Cantonese)" }
+                             << true << QStringList { "voice 1" };
     QTest::newRow("CHINESE") << QStringList { "German", "MANDARIN CHINESE" } << true << QStringList { "voice 1" };
-    QTest::newRow("mixed case inside a word") << QStringList { "IndoChInEsE" } << true << QStringList { "voice 0" };
+    QTest::newRow("mixed case inside a word")
+        << QStringList { "IndoChInEsE" } << true << QStringList { "voice 0" };
     QTest::newRow("中文") << QStringList { "English", "Microsoft Huihui - 中文(简体)" } << true
-                        << QStringList { "voice 1" };
+                          << QStringList { "voice 1" };
     QTest::newRow("中 and 文 apart") << QStringList { "中 文", "中国文字" } << true << QStringList {};
-    QTest::newRow("none") << QStringList { "English (Great Britain)", "French", "Chines" } << true << QStringList {};
+    QTest::newRow("none") << QStringList { "English (Great Britain)", "French", "Chines" } << true
+                          << QStringList {};
     QTest::newRow("no voices") << QStringList {} << true << QStringList {};
     QTest::newRow("first match refused: the search ends")
         << QStringList { "Chinese (Mandarin)", "Chinese (Cantonese)" } << false << QStringList { "voice 0" };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The spoken prompt's tick and its check box.
-#include "tests/support/TrainerFixture.h"
-#include "aids/SpeechObject.h"
 #include "aids/SpokenPrompt.h"
+#include "aids/SpeechObject.h"
+#include "tests/support/TrainerFixture.h"
 
 class SpokenPromptTest : public QObject {
     Q_OBJECT

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a learner's folder may hold instead of proper word files, About text
 // and help file: nothing crashes or hangs, and each behaves as designed.
-#include "tests/support/TrainerFixture.h"
 #include "aids/ForegroundKeeper.h"
 #include "drill/WordSets.h"
+#include "tests/support/TrainerFixture.h"
 
 #include <QFile>
 

@@ -94,10 +94,7 @@ QString linkText(const QString& path)
 }
 
 // The current folder of a running process.
-QString workingFolderOf(qint64 pid)
-{
-    return QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
-}
+QString workingFolderOf(qint64 pid) { return QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget(); }
 
 } // namespace
 
@@ -131,7 +128,8 @@ void InstallTest::initTestCase()
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(JW_CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(JW_BINARY_DIR), QStringLiteral("--prefix"), prefix_.path()});
+                  { QStringLiteral("--install"), QStringLiteral(JW_BINARY_DIR), QStringLiteral("--prefix"),
+                    prefix_.path() });
     QVERIFY(install.waitForFinished(installWaitMs));
     const QByteArray log = install.readAll();
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, log.constData());
@@ -157,7 +155,8 @@ void InstallTest::dataFilesMatchTheSource_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
-    QTest::newRow("word files and About text") << QStringLiteral("内容") << QStringLiteral("lib/jianwufeihua/内容");
+    QTest::newRow("word files and About text")
+        << QStringLiteral("内容") << QStringLiteral("lib/jianwufeihua/内容");
     QTest::newRow("help file") << QStringLiteral("help/help.chm") << QStringLiteral("lib/jianwufeihua/help.chm");
     QTest::newRow("icons") << QStringLiteral("packaging/icons/hicolor") << QStringLiteral("share/icons/hicolor");
 }
@@ -198,7 +197,7 @@ void InstallTest::launcherIsARelativeLinkToTheTrainer()
 void InstallTest::iconsHaveTheirSizes_data()
 {
     QTest::addColumn<int>("size");
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : { 16, 32, 48, 64, 128, 256 })
         QTest::addRow("%dx%d", size, size) << size;
 }
 
@@ -219,7 +218,7 @@ void InstallTest::desktopFilesValidate_data()
     QTest::newRow("desktop entry") << QStringLiteral("desktop-file-validate") << QStringList()
                                    << QString::fromLatin1(desktopEntry);
     QTest::newRow("metainfo") << QStringLiteral("appstreamcli")
-                              << QStringList {QStringLiteral("validate"), QStringLiteral("--no-net")}
+                              << QStringList { QStringLiteral("validate"), QStringLiteral("--no-net") }
                               << QString::fromLatin1(metainfo);
 }
 
@@ -229,7 +228,8 @@ void InstallTest::desktopFilesValidate()
     QFETCH(QStringList, arguments);
     QFETCH(QString, file);
     const QString program = QStandardPaths::findExecutable(validator);
-    QVERIFY2(!program.isEmpty(), qPrintable(validator + QStringLiteral(" is missing: tools/packages.sh install test")));
+    QVERIFY2(!program.isEmpty(),
+             qPrintable(validator + QStringLiteral(" is missing: tools/packages.sh install test")));
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
     check.start(program, arguments << installed(file));
@@ -246,9 +246,10 @@ void InstallTest::desktopFilesPointAtInstalledFiles_data()
     QTest::addColumn<QString>("pattern");
     const QString entry = installed(QString::fromLatin1(desktopEntry));
     const QString info = installed(QString::fromLatin1(metainfo));
-    QTest::newRow("desktop Exec is the launcher") << desktopValue(entry, QStringLiteral("Exec")) << QStringLiteral("bin/%1");
-    QTest::newRow("desktop Icon is installed")
-        << desktopValue(entry, QStringLiteral("Icon")) << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg");
+    QTest::newRow("desktop Exec is the launcher")
+        << desktopValue(entry, QStringLiteral("Exec")) << QStringLiteral("bin/%1");
+    QTest::newRow("desktop Icon is installed") << desktopValue(entry, QStringLiteral("Icon"))
+                                               << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg");
     QTest::newRow("metainfo launchable is the desktop entry")
         << xmlText(info, QStringLiteral("launchable"), QStringLiteral("type"), QStringLiteral("desktop-id"))
         << QStringLiteral("share/applications/%1");

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Judging typed answers, counting them and the rewards.
-#include "tests/support/TrainerFixture.h"
 #include "drill/Answers.h"
 #include "drill/WordSets.h"
+#include "tests/support/TrainerFixture.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session clock, its figures, the time limits and the time-up message.
-#include "tests/support/TrainerFixture.h"
 #include "drill/SessionClock.h"
+#include "tests/support/TrainerFixture.h"
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -59,8 +59,8 @@ void SessionClockTest::figures_data()
                                 << std::string("100 %") << std::string("20");
     QTest::newRow("3 in 7 s") << std::string("3") << std::string("0") << 7 << gbk("0 分 7 秒")
                               << std::string("100 %") << std::string("25");
-    QTest::newRow("junk captions count as 0") << gbk("无") << std::string("x") << 2 << gbk("0 分 2 秒")
-                                              << std::string("0 %") << std::string("0");
+    QTest::newRow("junk captions count as 0")
+        << gbk("无") << std::string("x") << 2 << gbk("0 分 2 秒") << std::string("0 %") << std::string("0");
 }
 
 void SessionClockTest::figures()
@@ -152,7 +152,8 @@ void SessionClockTest::timeLimitMenu()
     QFETCH(int, seconds);
     QFETCH(std::string, caption);
     MainWindow& w = f->window();
-    MenuItemUnit* items[] = { &w.五分钟菜单项, &w.十分钟菜单项, &w.二十分钟菜单项, &w.三十分钟菜单项, &w.无限制菜单项 };
+    MenuItemUnit* items[]
+        = { &w.五分钟菜单项, &w.十分钟菜单项, &w.二十分钟菜单项, &w.三十分钟菜单项, &w.无限制菜单项 };
     w.三十分钟菜单项.action()->trigger(); // some other limit first
     items[item]->action()->trigger();
     QCOMPARE(f->state().timeLimitSeconds, seconds);

@@ -28,10 +28,7 @@ constexpr unsigned char shortRowLastTrail = 0xF9;
 constexpr unsigned char lastLevelOneLead = 0xD7;
 constexpr int levelOneCharacters = 3755;
 
-std::string wordFile(const QString& name)
-{
-    return readWholeFile(QString::fromUtf8(wordFolder) + name);
-}
+std::string wordFile(const QString& name) { return readWholeFile(QString::fromUtf8(wordFolder) + name); }
 
 bool isGb2312Hanzi(unsigned char lead, unsigned char trail)
 {
@@ -84,10 +81,9 @@ void WordFilesTest::everyFileIsWholeItems()
     QFETCH(int, itemBytes);
     const std::string bytes = wordFile(fileName);
     QVERIFY2(!bytes.empty(), "missing or empty");
-    QCOMPARE(bytes.size() % static_cast<std::size_t>(itemBytes), std::size_t{0});
+    QCOMPARE(bytes.size() % static_cast<std::size_t>(itemBytes), std::size_t { 0 });
     QCOMPARE(textOfBytes(bytes).size(), bytes.size());
-    QVERIFY2(static_cast<int>(bytes.size() / itemBytes) <= reachableItems,
-             "items beyond the reach of the draw");
+    QVERIFY2(static_cast<int>(bytes.size() / itemBytes) <= reachableItems, "items beyond the reach of the draw");
 }
 
 void WordFilesTest::everyItemIsChineseCharacters_data() { addWordFiles(); }
@@ -128,7 +124,8 @@ void WordFilesTest::noItemComesTwice()
     QSet<QByteArray> seen;
     for (std::size_t at = 0; at + itemBytes <= bytes.size(); at += itemBytes) {
         const QByteArray item(bytes.data() + at, itemBytes);
-        QVERIFY2(!seen.contains(item), describeItem(static_cast<int>(at / itemBytes), item.toStdString()).constData());
+        QVERIFY2(!seen.contains(item),
+                 describeItem(static_cast<int>(at / itemBytes), item.toStdString()).constData());
         seen.insert(item);
     }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Word sets and the drawn item, on word files the tests write.
-#include "tests/support/TrainerFixture.h"
 #include "drill/WordSets.h"
+#include "tests/support/TrainerFixture.h"
 
 #include <cstdio>
 #include <map>
@@ -42,7 +42,8 @@ void WordSetsTest::itemsOfAFile_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("two words") << gbk("天空大地") << QStringList { "天空", "大地" };
     QTest::newRow("one word, no draw") << gbk("天空") << QStringList { "天空" };
-    QTest::newRow("a tail too short is never shown") << gbk("天空大地") + gbk("海") << QStringList { "天空", "大地" };
+    QTest::newRow("a tail too short is never shown")
+        << gbk("天空大地") + gbk("海") << QStringList { "天空", "大地" };
 }
 
 void WordSetsTest::itemsOfAFile()

@@ -50,20 +50,17 @@ private:
 void ChmBrowserTest::initTestCase()
 {
     QVERIFY(m_file.open(helpSources + QStringLiteral("/help.chm")));
-    for (const char* scheme : {"http", "https", "mailto"})
+    for (const char* scheme : { "http", "https", "mailto" })
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_recorder, "open");
 }
 
 void ChmBrowserTest::cleanupTestCase()
 {
-    for (const char* scheme : {"http", "https", "mailto"})
+    for (const char* scheme : { "http", "https", "mailto" })
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
-void ChmBrowserTest::init()
-{
-    m_recorder.opened.clear();
-}
+void ChmBrowserTest::init() { m_recorder.opened.clear(); }
 
 void ChmBrowserTest::showsPagesInTheirCharset()
 {
@@ -72,7 +69,8 @@ void ChmBrowserTest::showsPagesInTheirCharset()
     QCOMPARE(browser.source(), QUrl(QStringLiteral("ms-its:/index.html")));
     QCOMPARE(browser.documentTitle(), QStringLiteral("欢迎使用键舞飞花"));
     QVERIFY(browser.toPlainText().contains(QStringLiteral("键舞飞花是一个练习中文打字的小程序")));
-    const QVariant picture = browser.document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/keyboard.png")));
+    const QVariant picture
+        = browser.document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/keyboard.png")));
     // The page's picture came out of the help file (the document keeps it
     // decoded once it has laid the page out).
     QSize size;
@@ -94,13 +92,20 @@ void ChmBrowserTest::resources_data()
 
     const int image = QTextDocument::ImageResource;
     const int style = QTextDocument::StyleSheetResource;
-    QTest::newRow("picture relative to the page") << "/index.html" << image << "images/keyboard.png" << "images/keyboard.png";
-    QTest::newRow("style sheet") << "/figures.html" << style << "style.css" << "style.css";
-    QTest::newRow("from the root") << "/figures.html" << image << "/images/flower.png" << "images/flower.png";
-    QTest::newRow("resolved address") << "/figures.html" << image << "ms-its:/images/flower.png" << "images/flower.png";
-    QTest::newRow("long form") << "/index.html" << image << "ms-its:help.chm::/images/flower.png" << "images/flower.png";
-    QTest::newRow("missing picture") << "/index.html" << image << "images/none.png" << "";
-    QTest::newRow("outside the file") << "/index.html" << image << "file:///etc/hostname" << "";
+    QTest::newRow("picture relative to the page") << "/index.html" << image << "images/keyboard.png"
+                                                  << "images/keyboard.png";
+    QTest::newRow("style sheet") << "/figures.html" << style << "style.css"
+                                 << "style.css";
+    QTest::newRow("from the root") << "/figures.html" << image << "/images/flower.png"
+                                   << "images/flower.png";
+    QTest::newRow("resolved address") << "/figures.html" << image << "ms-its:/images/flower.png"
+                                      << "images/flower.png";
+    QTest::newRow("long form") << "/index.html" << image << "ms-its:help.chm::/images/flower.png"
+                               << "images/flower.png";
+    QTest::newRow("missing picture") << "/index.html" << image << "images/none.png"
+                                     << "";
+    QTest::newRow("outside the file") << "/index.html" << image << "file:///etc/hostname"
+                                      << "";
 }
 
 void ChmBrowserTest::resources()
@@ -129,12 +134,30 @@ void ChmBrowserTest::links_data()
     QTest::addColumn<QString>("handedOut"); // what went to the desktop, if anything
     QTest::addColumn<QString>("textOnPage");
 
-    QTest::newRow("page of the file") << "ms-its:/figures.html" << "ms-its:/figures.html" << "" << "正确率";
-    QTest::newRow("long form") << "mk:@MSITStore:help.chm::/time.html" << "ms-its:/time.html" << "" << "时间到了";
-    QTest::newRow("web") << "https://www.example.com" << "ms-its:/index.html" << "https://www.example.com" << "欢迎";
-    QTest::newRow("mail") << "mailto:help@example.com" << "ms-its:/index.html" << "mailto:help@example.com" << "欢迎";
-    QTest::newRow("local file stays shut") << "file:///etc/hostname" << "ms-its:/index.html" << "" << "欢迎";
-    QTest::newRow("missing page") << "ms-its:/none.html" << "ms-its:/none.html" << "" << "帮助文件里没有这一页";
+    QTest::newRow("page of the file") << "ms-its:/figures.html"
+                                      << "ms-its:/figures.html"
+                                      << ""
+                                      << "正确率";
+    QTest::newRow("long form") << "mk:@MSITStore:help.chm::/time.html"
+                               << "ms-its:/time.html"
+                               << ""
+                               << "时间到了";
+    QTest::newRow("web") << "https://www.example.com"
+                         << "ms-its:/index.html"
+                         << "https://www.example.com"
+                         << "欢迎";
+    QTest::newRow("mail") << "mailto:help@example.com"
+                          << "ms-its:/index.html"
+                          << "mailto:help@example.com"
+                          << "欢迎";
+    QTest::newRow("local file stays shut") << "file:///etc/hostname"
+                                           << "ms-its:/index.html"
+                                           << ""
+                                           << "欢迎";
+    QTest::newRow("missing page") << "ms-its:/none.html"
+                                  << "ms-its:/none.html"
+                                  << ""
+                                  << "帮助文件里没有这一页";
 }
 
 void ChmBrowserTest::links()
@@ -148,7 +171,7 @@ void ChmBrowserTest::links()
     emit browser.anchorClicked(QUrl(link));
     QCOMPARE(browser.source(), QUrl(shownPage));
     QVERIFY2(browser.toPlainText().contains(textOnPage), qPrintable(browser.toPlainText().left(200)));
-    QCOMPARE(m_recorder.opened, handedOut.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(handedOut)});
+    QCOMPARE(m_recorder.opened, handedOut.isEmpty() ? QList<QUrl>() : QList<QUrl> { QUrl(handedOut) });
 }
 
 QTEST_MAIN(ChmBrowserTest)

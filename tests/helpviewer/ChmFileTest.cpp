@@ -15,7 +15,7 @@ namespace {
 const QString helpSources = QStringLiteral(JW_SOURCE_DIR "/help");
 const QString shippedHelp = helpSources + QStringLiteral("/help.chm");
 // Files under help/ that build the help file without being part of it.
-const QStringList notInHelpFile = {QStringLiteral("help.hhp"), QStringLiteral("help.chm")};
+const QStringList notInHelpFile = { QStringLiteral("help.hhp"), QStringLiteral("help.chm") };
 
 QByteArray fileBytes(const QString& path)
 {
@@ -35,7 +35,8 @@ QByteArray entry(quint16 code, const QByteArray& data, int claimedLength = -1)
 {
     QByteArray bytes(4, '\0');
     qToLittleEndian<quint16>(code, bytes.data());
-    qToLittleEndian<quint16>(static_cast<quint16>(claimedLength < 0 ? data.size() : claimedLength), bytes.data() + 2);
+    qToLittleEndian<quint16>(static_cast<quint16>(claimedLength < 0 ? data.size() : claimedLength),
+                             bytes.data() + 2);
     return bytes + data;
 }
 
@@ -112,7 +113,8 @@ void ChmFileTest::shippedFileHoldsNothingElse()
     QVERIFY(file.open(shippedHelp));
     for (const QString& name : file.fileNames())
         if (isSourceObject(name))
-            QVERIFY2(QFile::exists(helpSources + name), qPrintable(name + QStringLiteral(" has no source any more")));
+            QVERIFY2(QFile::exists(helpSources + name),
+                     qPrintable(name + QStringLiteral(" has no source any more")));
 }
 
 void ChmFileTest::damagedFilesFailCleanly_data()
@@ -126,7 +128,8 @@ void ChmFileTest::damagedFilesFailCleanly_data()
     QTest::newRow("text") << QByteArray("使 用 说 明\r\n") << false;
     QTest::newRow("signature only") << QByteArray("ITSF") << false;
     // Cut inside the header, inside the directory and inside the content.
-    for (const int length : {0x20, 0x60, 0x100, 0x1000, static_cast<int>(shipped.size() / 2), static_cast<int>(shipped.size() - 1)})
+    for (const int length :
+         { 0x20, 0x60, 0x100, 0x1000, static_cast<int>(shipped.size() / 2), static_cast<int>(shipped.size() - 1) })
         QTest::newRow(qPrintable(QStringLiteral("cut at %1").arg(length))) << shipped.left(length) << true;
     // Damage spread over the directory and the compressed content.
     QByteArray scrambled = shipped;
@@ -214,28 +217,33 @@ void ChmFileTest::systemData_data()
     const QByteArray title = QByteArray("\xCA\xB9 \xD3\xC3 \xCB\xB5 \xC3\xF7");
     const QByteArray whole = systemVersion + entry(0, "toc.hhc\0"_qba) + entry(2, "index.html\0"_qba)
         + entry(3, title + '\0') + entry(4, languageData(0x804));
-    QTest::newRow("whole") << whole << title << "index.html"_qba << "toc.hhc"_qba << 0x804u;
+    QTest::newRow("whole") << whole << title << "index.html"_qba
+                           << "toc.hhc"_qba << 0x804u;
     QTest::newRow("entries in another order, unknown ones skipped")
-        << systemVersion + entry(9, "HHA Version 4.74.8702\0"_qba) + entry(4, languageData(0x409)) + entry(3, "Help\0"_qba)
+        << systemVersion + entry(9, "HHA Version 4.74.8702\0"_qba) + entry(4, languageData(0x409))
+            + entry(3, "Help\0"_qba)
         << "Help"_qba << QByteArray() << QByteArray() << 0x409u;
-    QTest::newRow("text without its zero byte") << systemVersion + entry(3, "Help"_qba) << "Help"_qba << QByteArray()
-                                               << QByteArray() << 0u;
-    QTest::newRow("text ends at its first zero byte") << systemVersion + entry(3, "He\0lp"_qba) << "He"_qba
-                                                      << QByteArray() << QByteArray() << 0u;
+    QTest::newRow("text without its zero byte")
+        << systemVersion + entry(3, "Help"_qba) << "Help"_qba << QByteArray() << QByteArray() << 0u;
+    QTest::newRow("text ends at its first zero byte")
+        << systemVersion + entry(3, "He\0lp"_qba) << "He"_qba << QByteArray() << QByteArray() << 0u;
     QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArray() << QByteArray() << 0u;
     QTest::newRow("version only") << systemVersion << QByteArray() << QByteArray() << QByteArray() << 0u;
-    QTest::newRow("version cut short") << systemVersion.left(2) << QByteArray() << QByteArray() << QByteArray() << 0u;
-    QTest::newRow("entry header cut short") << systemVersion + entry(3, "Help\0"_qba) + "\x03\x00"_qba << "Help"_qba
-                                            << QByteArray() << QByteArray() << 0u;
+    QTest::newRow("version cut short") << systemVersion.left(2) << QByteArray() << QByteArray() << QByteArray()
+                                       << 0u;
+    QTest::newRow("entry header cut short") << systemVersion + entry(3, "Help\0"_qba) + "\x03\x00"_qba
+                                            << "Help"_qba << QByteArray() << QByteArray() << 0u;
     // A length that runs past the end stops the reading; what came before stays.
-    QTest::newRow("length past the end") << systemVersion + entry(2, "index.html\0"_qba) + entry(3, "Help"_qba, 0xFFFF)
-                                         << QByteArray() << "index.html"_qba << QByteArray() << 0u;
-    QTest::newRow("length one past the end") << systemVersion + entry(3, "Help"_qba, 5) << QByteArray() << QByteArray()
-                                             << QByteArray() << 0u;
+    QTest::newRow("length past the end")
+        << systemVersion + entry(2, "index.html\0"_qba) + entry(3, "Help"_qba, 0xFFFF) << QByteArray()
+        << "index.html"_qba << QByteArray() << 0u;
+    QTest::newRow("length one past the end")
+        << systemVersion + entry(3, "Help"_qba, 5) << QByteArray() << QByteArray() << QByteArray() << 0u;
     QTest::newRow("language entry too short") << systemVersion + entry(4, "\x04\x08"_qba) + entry(3, "Help\0"_qba)
                                               << "Help"_qba << QByteArray() << QByteArray() << 0u;
-    QTest::newRow("whole file cut in the title") << whole.left(whole.indexOf(title) + 3) << QByteArray()
-                                                 << "index.html"_qba << "toc.hhc"_qba << 0u;
+    QTest::newRow("whole file cut in the title")
+        << whole.left(whole.indexOf(title) + 3) << QByteArray() << "index.html"_qba
+        << "toc.hhc"_qba << 0u;
 }
 
 void ChmFileTest::systemData()
@@ -263,16 +271,26 @@ void ChmFileTest::codePages_data()
     QTest::addColumn<QByteArray>("sample");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Chinese (PRC)") << 0x804u << "GBK"_qba << "\xCA\xB9\xD3\xC3"_qba << QStringLiteral("使用");
-    QTest::newRow("Chinese (Singapore)") << 0x1004u << "GBK"_qba << "\xCA\xB9\xD3\xC3"_qba << QStringLiteral("使用");
-    QTest::newRow("Chinese (Taiwan)") << 0x404u << "Big5"_qba << "\xA8\xCF\xA5\xCE"_qba << QStringLiteral("使用");
-    QTest::newRow("Chinese (Hong Kong)") << 0xC04u << "Big5"_qba << "\xA8\xCF\xA5\xCE"_qba << QStringLiteral("使用");
-    QTest::newRow("Japanese") << 0x411u << "Shift_JIS"_qba << "\x8E\x67\x97\x70"_qba << QStringLiteral("使用");
-    QTest::newRow("Korean") << 0x412u << "windows-949"_qba << "\xBB\xE7\xBF\xEB"_qba << QStringLiteral("사용");
-    QTest::newRow("Russian") << 0x419u << "windows-1251"_qba << "\xD1\xEF\xF0\xE0\xE2\xEA\xE0"_qba << QStringLiteral("Справка");
-    QTest::newRow("Polish") << 0x415u << "windows-1250"_qba << "Pomoc \xB9"_qba << QStringLiteral("Pomoc ą");
-    QTest::newRow("English (US)") << 0x409u << "windows-1252"_qba << "Help \x80"_qba << QStringLiteral("Help €");
-    QTest::newRow("none given") << 0u << "windows-1252"_qba << "Help"_qba << QStringLiteral("Help");
+    QTest::newRow("Chinese (PRC)") << 0x804u << "GBK"_qba
+                                   << "\xCA\xB9\xD3\xC3"_qba << QStringLiteral("使用");
+    QTest::newRow("Chinese (Singapore)") << 0x1004u << "GBK"_qba
+                                         << "\xCA\xB9\xD3\xC3"_qba << QStringLiteral("使用");
+    QTest::newRow("Chinese (Taiwan)") << 0x404u << "Big5"_qba
+                                      << "\xA8\xCF\xA5\xCE"_qba << QStringLiteral("使用");
+    QTest::newRow("Chinese (Hong Kong)") << 0xC04u << "Big5"_qba
+                                         << "\xA8\xCF\xA5\xCE"_qba << QStringLiteral("使用");
+    QTest::newRow("Japanese") << 0x411u << "Shift_JIS"_qba
+                              << "\x8E\x67\x97\x70"_qba << QStringLiteral("使用");
+    QTest::newRow("Korean") << 0x412u << "windows-949"_qba
+                            << "\xBB\xE7\xBF\xEB"_qba << QStringLiteral("사용");
+    QTest::newRow("Russian") << 0x419u << "windows-1251"_qba
+                             << "\xD1\xEF\xF0\xE0\xE2\xEA\xE0"_qba << QStringLiteral("Справка");
+    QTest::newRow("Polish") << 0x415u << "windows-1250"_qba
+                            << "Pomoc \xB9"_qba << QStringLiteral("Pomoc ą");
+    QTest::newRow("English (US)") << 0x409u << "windows-1252"_qba
+                                  << "Help \x80"_qba << QStringLiteral("Help €");
+    QTest::newRow("none given") << 0u << "windows-1252"_qba
+                                << "Help"_qba << QStringLiteral("Help");
 }
 
 void ChmFileTest::codePages()

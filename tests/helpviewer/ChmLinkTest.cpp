@@ -21,18 +21,25 @@ void ChmLinkTest::pathInside_data()
 
     QTest::newRow("viewer address") << QStringLiteral("ms-its:/figures.html") << QStringLiteral("/figures.html");
     QTest::newRow("relative") << QStringLiteral("figures.html") << QStringLiteral("/figures.html");
-    QTest::newRow("relative picture") << QStringLiteral("images/flower.png") << QStringLiteral("/images/flower.png");
+    QTest::newRow("relative picture") << QStringLiteral("images/flower.png")
+                                      << QStringLiteral("/images/flower.png");
     QTest::newRow("from the root") << QStringLiteral("/style.css") << QStringLiteral("/style.css");
     QTest::newRow("fragment dropped") << QStringLiteral("ms-its:/time.html#up") << QStringLiteral("/time.html");
     QTest::newRow("query dropped") << QStringLiteral("ms-its:/time.html?x=1") << QStringLiteral("/time.html");
     QTest::newRow("long form") << QStringLiteral("ms-its:help.chm::/aids.html") << QStringLiteral("/aids.html");
-    QTest::newRow("long form, other case") << QStringLiteral("MS-ITS:Help.chm::/aids.html") << QStringLiteral("/aids.html");
-    QTest::newRow("long form without slash") << QStringLiteral("ms-its:help.chm::aids.html") << QStringLiteral("/aids.html");
+    QTest::newRow("long form, other case")
+        << QStringLiteral("MS-ITS:Help.chm::/aids.html") << QStringLiteral("/aids.html");
+    QTest::newRow("long form without slash")
+        << QStringLiteral("ms-its:help.chm::aids.html") << QStringLiteral("/aids.html");
     QTest::newRow("its") << QStringLiteral("its:help.chm::/keys.html") << QStringLiteral("/keys.html");
-    QTest::newRow("MSITStore") << QStringLiteral("mk:@MSITStore:help.chm::/keys.html") << QStringLiteral("/keys.html");
-    QTest::newRow("dot segments") << QStringLiteral("ms-its:/images/../index.html") << QStringLiteral("/index.html");
-    QTest::newRow("climbing above the root") << QStringLiteral("ms-its:/../../index.html") << QStringLiteral("/index.html");
-    QTest::newRow("percent-encoded") << QStringLiteral("ms-its:/%E5%B8%AE%E5%8A%A9.html") << QStringLiteral("/帮助.html");
+    QTest::newRow("MSITStore") << QStringLiteral("mk:@MSITStore:help.chm::/keys.html")
+                               << QStringLiteral("/keys.html");
+    QTest::newRow("dot segments") << QStringLiteral("ms-its:/images/../index.html")
+                                  << QStringLiteral("/index.html");
+    QTest::newRow("climbing above the root")
+        << QStringLiteral("ms-its:/../../index.html") << QStringLiteral("/index.html");
+    QTest::newRow("percent-encoded") << QStringLiteral("ms-its:/%E5%B8%AE%E5%8A%A9.html")
+                                     << QStringLiteral("/帮助.html");
     QTest::newRow("space") << QStringLiteral("ms-its:/two%20words.html") << QStringLiteral("/two words.html");
     QTest::newRow("web") << QStringLiteral("https://www.example.com/") << QString();
     QTest::newRow("plain web") << QStringLiteral("http://www.example.com") << QString();
@@ -73,13 +80,19 @@ void ChmLinkTest::leadsOutside()
 
 void ChmLinkTest::urlOfComesBack()
 {
-    for (const QString& path : {QStringLiteral("/index.html"), QStringLiteral("images/flower.png"), QStringLiteral("/帮助 页.html")}) {
+    for (const QString& path :
+         { QStringLiteral("/index.html"), QStringLiteral("images/flower.png"), QStringLiteral("/帮助 页.html") }) {
         const QUrl url = ChmLink::urlOf(path);
         QCOMPARE(url.scheme(), QStringLiteral("ms-its"));
         QCOMPARE(ChmLink::pathInside(url).value_or(QString()), path.startsWith(u'/') ? path : u'/' + path);
         // The viewer's address resolves the pages' relative links.
-        const QString resolved = ChmLink::pathInside(url.resolved(QUrl(QStringLiteral("style.css")))).value_or(QString());
-        QCOMPARE(resolved, path.section(u'/', 0, -2, QString::SectionSkipEmpty).prepend(u'/').append(QStringLiteral("/style.css")).replace(QStringLiteral("//"), QStringLiteral("/")));
+        const QString resolved
+            = ChmLink::pathInside(url.resolved(QUrl(QStringLiteral("style.css")))).value_or(QString());
+        QCOMPARE(resolved,
+                 path.section(u'/', 0, -2, QString::SectionSkipEmpty)
+                     .prepend(u'/')
+                     .append(QStringLiteral("/style.css"))
+                     .replace(QStringLiteral("//"), QStringLiteral("/")));
     }
 }
 

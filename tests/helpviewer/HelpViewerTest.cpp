@@ -30,8 +30,9 @@ QString waitForWindow(const QString& title, QProcess& owner)
 {
     const QString exact = u'^' + QRegularExpression::escape(title) + u'$';
     for (QDeadlineTimer deadline(windowWaitMs); !deadline.hasExpired(); QTest::qWait(pollMs)) {
-        const QString ids = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                               QStringLiteral("--name"), exact});
+        const QString ids = output(
+            QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), exact });
         if (!ids.isEmpty())
             return ids.section(u'\n', 0, 0);
         if (owner.state() == QProcess::NotRunning)
@@ -43,7 +44,8 @@ QString waitForWindow(const QString& title, QProcess& owner)
 // The window's _NET_WM_NAME as the window manager reads it, in UTF-8.
 QString netWmName(const QString& window)
 {
-    const QString line = output(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")});
+    const QString line
+        = output(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME") });
     const QString prefix = QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"");
     if (!line.startsWith(prefix) || !line.endsWith(u'"'))
         return QStringLiteral("unreadable: ") + line;
@@ -75,7 +77,8 @@ void HelpViewerTest::windowTitle_data()
     QTest::addColumn<QString>("closeKeys");
     QTest::addColumn<int>("exitCode");
 
-    QTest::newRow("help file") << helpFile << QByteArray() << QStringLiteral("使 用 说 明") << QStringLiteral("alt+F4") << 0;
+    QTest::newRow("help file") << helpFile << QByteArray() << QStringLiteral("使 用 说 明")
+                               << QStringLiteral("alt+F4") << 0;
     QTest::newRow("missing file") << QStringLiteral("missing.chm") << QByteArray() << QStringLiteral("帮助")
                                   << QStringLiteral("Return") << 1;
     QTest::newRow("not a help file") << QStringLiteral("text.chm") << QByteArray("使 用 说 明\r\n")
@@ -103,7 +106,7 @@ void HelpViewerTest::windowTitle()
 
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(viewer, {path});
+    process.start(viewer, { path });
     QVERIFY(process.waitForStarted());
     const QString window = waitForWindow(title, process);
     if (window.isEmpty()) {
@@ -114,8 +117,8 @@ void HelpViewerTest::windowTitle()
     QCOMPARE(netWmName(window), title);
 
     // Close it as a learner would: the window manager's close key, or OK.
-    output(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    output(QStringLiteral("xdotool"), {QStringLiteral("key"), closeKeys});
+    output(QStringLiteral("xdotool"), { QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+    output(QStringLiteral("xdotool"), { QStringLiteral("key"), closeKeys });
     if (!process.waitForFinished(exitWaitMs)) {
         process.kill();
         process.waitForFinished();

@@ -120,7 +120,8 @@ void DesktopShellTest::webAddressGoesToTheBrowserOnce_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("opened"); // empty: refused
 
-    QTest::newRow("https") << QStringLiteral("https://www.example.com") << QStringLiteral("https://www.example.com");
+    QTest::newRow("https") << QStringLiteral("https://www.example.com")
+                           << QStringLiteral("https://www.example.com");
     QTest::newRow("http") << QStringLiteral("http://www.example.com") << QStringLiteral("http://www.example.com");
     QTest::newRow("capital scheme") << QStringLiteral("HTTPS://www.example.com")
                                     << QStringLiteral("https://www.example.com");
@@ -141,15 +142,15 @@ void DesktopShellTest::webAddressGoesToTheBrowserOnce()
 
     shell.openWebAddress(address);
     if (!opened.isEmpty()) {
-        QTRY_COMPARE(recorded(), QStringList{opened});
+        QTRY_COMPARE(recorded(), QStringList { opened });
         QTest::qWait(quietMs);
-        QCOMPARE(recorded(), QStringList{opened});
+        QCOMPARE(recorded(), QStringList { opened });
         return;
     }
     shell.openWebAddress(QString::fromLatin1(sentinel));
     QTRY_VERIFY(recorded().contains(QLatin1String(sentinel)));
     QTest::qWait(quietMs);
-    QCOMPARE(recorded(), QStringList{QLatin1String(sentinel)});
+    QCOMPARE(recorded(), QStringList { QLatin1String(sentinel) });
 }
 
 void DesktopShellTest::filesGoToTheirPrograms_data()
@@ -170,7 +171,8 @@ void DesktopShellTest::filesGoToTheirPrograms()
     QFETCH(bool, viewerBeside);
     QFETCH(bool, expectViewer);
     if (viewerBeside)
-        QVERIFY(QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), programDir_->filePath(QLatin1String(viewerName))));
+        QVERIFY(
+            QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), programDir_->filePath(QLatin1String(viewerName))));
     QTemporaryDir files;
     const QString path = files.filePath(fileName);
     DesktopShell shell(*windows_, programDir_->path());
@@ -183,7 +185,7 @@ void DesktopShellTest::filesGoToTheirPrograms()
         return;
     }
     const QString title = QFileInfo(fileName).completeBaseName();
-    QTRY_COMPARE_WITH_TIMEOUT(titled(title).size(), std::size_t{1}, startTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(titled(title).size(), std::size_t { 1 }, startTimeoutMs);
     viewers_.push_back(titled(title).front().second);
     QCOMPARE(recorded(), QStringList());
 }
@@ -216,14 +218,14 @@ void DesktopShellTest::endsOnlyItsOwnViewer()
     std::int64_t viewerPid = 0;
     if (!viewerTitle.isEmpty()) {
         shell.openFile(programDir_->filePath(viewerTitle + QStringLiteral(".chm")));
-        QTRY_COMPARE_WITH_TIMEOUT(titled(viewerTitle).size(), std::size_t{1}, startTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(titled(viewerTitle).size(), std::size_t { 1 }, startTimeoutMs);
         viewerPid = titled(viewerTitle).front().second;
         viewers_.push_back(viewerPid);
     }
     std::int64_t otherPid = 0;
     if (!otherTitle.isEmpty()) {
         auto other = std::make_unique<QProcess>();
-        other->start(QStringLiteral(TITLED_WINDOW_PROGRAM), {otherTitle});
+        other->start(QStringLiteral(TITLED_WINDOW_PROGRAM), { otherTitle });
         QVERIFY(other->waitForStarted());
         otherPid = other->processId();
         others_.push_back(std::move(other));

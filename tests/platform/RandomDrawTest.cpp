@@ -45,8 +45,8 @@ void RandomDrawTest::drawsForPinnedTicks_data()
     QTest::newRow("two items") << Ticks(3, 0) << Bounds(3, { 1, 2 }) << Results { 1, 2, 1 };
     QTest::newRow("mixed bounds") << Ticks { 123456, 123457, 123999 }
                                   << Bounds { { 1, 1000 }, { 1, 32768 }, { 0, 1 } } << Results { 978, 10517, 1 };
-    QTest::newRow("swapped, then negative bounds") << Ticks { 5000, 5000 }
-                                                   << Bounds { { 5, 1 }, { -3, -1 } } << Results { 2, 0 };
+    QTest::newRow("swapped, then negative bounds")
+        << Ticks { 5000, 5000 } << Bounds { { 5, 1 }, { -3, -1 } } << Results { 2, 0 };
     QTest::newRow("equal bounds draw nothing") << Ticks { 5000 } << Bounds { { 1, 1 } } << Results { 1 };
 }
 

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <limits>
 
 Q_DECLARE_METATYPE(std::string)
@@ -51,7 +51,8 @@ void TextTest::convertsToQString_data()
     QTest::newRow("user-defined area to private use") << std::string("\xAA\xA1") << QString(QChar(0xE000));
     QTest::newRow("ascii") << std::string("ab 1") << QStringLiteral("ab 1");
     QTest::newRow("lone lead byte at the end") << std::string("a\xD6") << QStringLiteral("a") + QChar(0xFFFD);
-    QTest::newRow("lead byte with a bad trail") << std::string("\xD6\x20") << QString(QChar(0xFFFD)) + QLatin1Char(' ');
+    QTest::newRow("lead byte with a bad trail")
+        << std::string("\xD6\x20") << QString(QChar(0xFFFD)) + QLatin1Char(' ');
     QTest::newRow("empty") << std::string() << QString();
 }
 
@@ -137,7 +138,8 @@ void TextTest::trim_data()
     // 丁 is B6A1 and 啊 is B0A1: trail byte A1 followed by a lead-looking A1.
     QTest::newRow("trail byte that looks like a full-width space")
         << std::string("\xB6\xA1\xA1") << std::string("\xB6\xA1");
-    QTest::newRow("space after a character with a low trail") << std::string("\x81\x40 ") << std::string("\x81\x40");
+    QTest::newRow("space after a character with a low trail")
+        << std::string("\x81\x40 ") << std::string("\x81\x40");
     QTest::newRow("a space is never a trail byte") << zhong + "\xD6 " << zhong;
     QTest::newRow("trail byte that looks like a lead byte")
         << std::string("\xD6\xD0\xD6\xD0") << std::string("\xD6\xD0\xD6\xD0");
@@ -154,7 +156,8 @@ void TextTest::upperCase_data()
 {
     QTest::addColumn<std::string>("text");
     QTest::addColumn<std::string>("upper");
-    QTest::newRow("ascii with a character") << "ab" + zhong + "c" << "AB" + zhong + "C";
+    QTest::newRow("ascii with a character") << "ab" + zhong + "c"
+                                            << "AB" + zhong + "C";
     QTest::newRow("pinyin") << std::string("zhong") << std::string("ZHONG");
     QTest::newRow("trail byte in a-z stays") << std::string("\x81\x61x") << std::string("\x81\x61X");
     QTest::newRow("digits and signs unchanged") << std::string("1-z!") << std::string("1-Z!");

@@ -21,9 +21,9 @@ void X11WindowSystemOffscreenTest::offscreenAnswersNothing()
     QVERIFY(!windows.available());
     // A window id that would exist on a real display: the root of most servers.
     constexpr WindowSystem::WindowId someWindow = 0x1e3;
-    QCOMPARE(windows.foregroundWindow(), WindowSystem::WindowId{0});
+    QCOMPARE(windows.foregroundWindow(), WindowSystem::WindowId { 0 });
     QCOMPARE(windows.windowTitle(someWindow), Text());
-    QCOMPARE(windows.windowProcess(someWindow), std::int64_t{0});
+    QCOMPARE(windows.windowProcess(someWindow), std::int64_t { 0 });
     QVERIFY(windows.windowsTitled(Text()).empty());
     QVERIFY(!windows.pointShowsWindow(someWindow, QPoint(1, 1)));
     QCOMPARE(windows.frameGeometry(someWindow), QRect());
@@ -45,8 +45,8 @@ void X11WindowSystemOffscreenTest::preferX11Platform_data()
     const QByteArray unset;
     QTest::newRow("Wayland display") << QByteArray("wayland-0") << unset << unset << QByteArray("xcb");
     QTest::newRow("Wayland session type") << unset << QByteArray("wayland") << unset << QByteArray("xcb");
-    QTest::newRow("platform chosen already") << QByteArray("wayland-0") << unset << QByteArray("wayland")
-                                             << QByteArray("wayland");
+    QTest::newRow("platform chosen already")
+        << QByteArray("wayland-0") << unset << QByteArray("wayland") << QByteArray("wayland");
     QTest::newRow("X11 session") << unset << QByteArray("x11") << unset << unset;
     QTest::newRow("no session told") << unset << unset << unset << unset;
 }
@@ -64,9 +64,8 @@ void X11WindowSystemOffscreenTest::preferX11Platform()
         else
             qputenv(name, value);
     };
-    const auto saved = [](const char* name) {
-        return qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray();
-    };
+    const auto saved
+        = [](const char* name) { return qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray(); };
     const QByteArray savedDisplay = saved("WAYLAND_DISPLAY");
     const QByteArray savedSession = saved("XDG_SESSION_TYPE");
     const QByteArray savedPlatform = saved("QT_QPA_PLATFORM");

@@ -32,10 +32,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { presses.push_back(event->globalPosition().toPoint()); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        releases.push_back(event->globalPosition().toPoint());
-    }
+    void mouseReleaseEvent(QMouseEvent* event) override { releases.push_back(event->globalPosition().toPoint()); }
 };
 
 } // namespace
@@ -112,7 +109,7 @@ void X11WindowSystemTest::cleanup()
 WindowSystem::WindowId X11WindowSystemTest::startOther(const QString& title, QRect geometry)
 {
     auto process = std::make_unique<QProcess>();
-    QStringList arguments{title};
+    QStringList arguments { title };
     if (geometry.isValid())
         arguments << QString::number(geometry.x()) << QString::number(geometry.y())
                   << QString::number(geometry.width()) << QString::number(geometry.height());
@@ -151,8 +148,8 @@ bool X11WindowSystemTest::windowManagerRuns()
     int format = 0;
     unsigned long items = 0, remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(probe_, DefaultRootWindow(probe_), XInternAtom(probe_, "_NET_SUPPORTING_WM_CHECK", False), 0,
-                       1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+    XGetWindowProperty(probe_, DefaultRootWindow(probe_), XInternAtom(probe_, "_NET_SUPPORTING_WM_CHECK", False),
+                       0, 1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
     if (data)
         XFree(data);
     return items > 0;
@@ -175,7 +172,7 @@ QRect X11WindowSystemTest::frameOnServer(Window window)
             break;
         current = parent;
     }
-    XWindowAttributes attributes{};
+    XWindowAttributes attributes {};
     XGetWindowAttributes(probe_, current, &attributes);
     return QRect(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
                  attributes.height + 2 * attributes.border_width);
@@ -220,12 +217,13 @@ void X11WindowSystemTest::titleReadBack_data()
     const QByteArray help = QByteArray(helpTitle);
     const QByteArray helpGbk = QByteArray::fromStdString(gbk(helpTitle));
     QTest::newRow("UTF-8 name") << help << QString() << QByteArray() << helpGbk;
-    QTest::newRow("UTF-8 name before WM_NAME") << help << QStringLiteral("STRING") << QByteArray("other") << helpGbk;
+    QTest::newRow("UTF-8 name before WM_NAME")
+        << help << QStringLiteral("STRING") << QByteArray("other") << helpGbk;
     QTest::newRow("Latin-1 WM_NAME") << QByteArray() << QStringLiteral("STRING") << QByteArray("Caf\xe9")
                                      << QByteArray::fromStdString(gbk("Café"));
     QTest::newRow("compound text WM_NAME") << QByteArray() << QStringLiteral("COMPOUND_TEXT") << help << helpGbk;
-    QTest::newRow("character GBK lacks") << QByteArray("帮助 😀") << QString() << QByteArray()
-                                         << QByteArray::fromStdString(gbk("帮助 ") + "?");
+    QTest::newRow("character GBK lacks")
+        << QByteArray("帮助 😀") << QString() << QByteArray() << QByteArray::fromStdString(gbk("帮助 ") + "?");
     QTest::newRow("no name at all") << QByteArray() << QString() << QByteArray() << QByteArray();
 }
 
@@ -240,13 +238,15 @@ void X11WindowSystemTest::titleReadBack()
     if (!netName.isNull())
         XChangeProperty(probe_, window, XInternAtom(probe_, "_NET_WM_NAME", False),
                         XInternAtom(probe_, "UTF8_STRING", False), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(netName.constData()), static_cast<int>(netName.size()));
+                        reinterpret_cast<const unsigned char*>(netName.constData()),
+                        static_cast<int>(netName.size()));
     if (wmNameKind == QLatin1String("STRING")) {
         XChangeProperty(probe_, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(wmName.constData()), static_cast<int>(wmName.size()));
+                        reinterpret_cast<const unsigned char*>(wmName.constData()),
+                        static_cast<int>(wmName.size()));
     } else if (wmNameKind == QLatin1String("COMPOUND_TEXT")) {
-        char* list[] = {wmName.data()};
-        XTextProperty text{};
+        char* list[] = { wmName.data() };
+        XTextProperty text {};
         QCOMPARE(Xutf8TextListToTextProperty(probe_, list, 1, XCompoundTextStyle, &text), Success);
         QCOMPARE(text.encoding, XInternAtom(probe_, "COMPOUND_TEXT", False));
         XSetWMName(probe_, window, &text);
@@ -283,12 +283,12 @@ void X11WindowSystemTest::windowsTitledMatchExactly()
 
     auto titled = windows_->windowsTitled(gbk(helpTitle));
     std::sort(titled.begin(), titled.end());
-    std::vector<WindowSystem::WindowId> expected{own->winId(), other};
+    std::vector<WindowSystem::WindowId> expected { own->winId(), other };
     std::sort(expected.begin(), expected.end());
     QCOMPARE(titled, expected);
     QVERIFY(windows_->windowsTitled(gbk("使用说明")).empty());
     QVERIFY(windows_->windowsTitled(gbk("使  用 说 明")).empty());
-    QCOMPARE(windows_->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId>{ownOther->winId()});
+    QCOMPARE(windows_->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId> { ownOther->winId() });
 }
 
 void X11WindowSystemTest::bringToTopWinsTheForeground_data()
@@ -336,9 +336,9 @@ void X11WindowSystemTest::clickLandsAndPointerStays()
 
     windows_->clickAt(point);
 
-    QTRY_COMPARE(own->releases.size(), std::size_t{1});
-    QCOMPARE(own->presses, std::vector<QPoint>{point});
-    QCOMPARE(own->releases, std::vector<QPoint>{point});
+    QTRY_COMPARE(own->releases.size(), std::size_t { 1 });
+    QCOMPARE(own->presses, std::vector<QPoint> { point });
+    QCOMPARE(own->releases, std::vector<QPoint> { point });
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
@@ -359,10 +359,10 @@ void X11WindowSystemTest::pointShowsWindow_data()
     QTest::newRow("on its title bar") << QString() << QPoint() << QStringLiteral("title bar") << false << true;
     QTest::newRow("outside its frame") << QString() << QPoint() << QStringLiteral("outside") << false << false;
     QTest::newRow("hidden") << QString() << QPoint() << QStringLiteral("client") << true << false;
-    QTest::newRow("covered by our own window") << QStringLiteral("own") << QPoint(100, 80) << QStringLiteral("client")
-                                               << false << false;
-    QTest::newRow("covered by another program") << QStringLiteral("other") << QPoint(100, 80)
-                                                << QStringLiteral("client") << false << false;
+    QTest::newRow("covered by our own window")
+        << QStringLiteral("own") << QPoint(100, 80) << QStringLiteral("client") << false << false;
+    QTest::newRow("covered by another program")
+        << QStringLiteral("other") << QPoint(100, 80) << QStringLiteral("client") << false << false;
     QTest::newRow("another program beside the point")
         << QStringLiteral("other") << QPoint(350, 0) << QStringLiteral("client") << false << true;
 }
@@ -385,7 +385,8 @@ void X11WindowSystemTest::pointShowsWindow()
     const QRect frame = windows_->frameGeometry(id);
     QPoint screenPoint = target->mapToGlobal(clickOffset);
     if (point == QLatin1String("title bar"))
-        screenPoint = QPoint(frame.left() + clickOffset.x(), (frame.top() + target->mapToGlobal(QPoint()).y()) / 2);
+        screenPoint
+            = QPoint(frame.left() + clickOffset.x(), (frame.top() + target->mapToGlobal(QPoint()).y()) / 2);
     else if (point == QLatin1String("outside"))
         screenPoint = QPoint(frame.right() + 20, frame.top() + clickOffset.y());
     QVERIFY(frame.contains(screenPoint) == (point != QLatin1String("outside")));
@@ -439,11 +440,11 @@ void X11WindowSystemTest::alwaysOnTopTogglesInPlace_data()
 {
     QTest::addColumn<bool>("beforeShowing");
     QTest::addColumn<QList<bool>>("settings");
-    QTest::newRow("on") << false << QList<bool>{true};
-    QTest::newRow("on, then off") << false << QList<bool>{true, false};
-    QTest::newRow("off, then on again") << false << QList<bool>{true, false, true};
-    QTest::newRow("on before the window is shown") << true << QList<bool>{true};
-    QTest::newRow("on and off before the window is shown") << true << QList<bool>{true, false};
+    QTest::newRow("on") << false << QList<bool> { true };
+    QTest::newRow("on, then off") << false << QList<bool> { true, false };
+    QTest::newRow("off, then on again") << false << QList<bool> { true, false, true };
+    QTest::newRow("on before the window is shown") << true << QList<bool> { true };
+    QTest::newRow("on and off before the window is shown") << true << QList<bool> { true, false };
 }
 
 void X11WindowSystemTest::alwaysOnTopTogglesInPlace()
@@ -499,7 +500,7 @@ void X11WindowSystemTest::vanishedWindowAnswersNothing()
     XSync(probe_, False);
 
     QCOMPARE(windows_->windowTitle(gone), Text());
-    QCOMPARE(windows_->windowProcess(gone), std::int64_t{0});
+    QCOMPARE(windows_->windowProcess(gone), std::int64_t { 0 });
     QCOMPARE(windows_->frameGeometry(gone), QRect());
     QVERIFY(!windows_->pointShowsWindow(gone, QPoint(5, 5)));
     windows_->bringToTop(gone);
@@ -534,7 +535,7 @@ void X11WindowSystemTest::foregroundWithoutWindowManager()
     auto own = showOwn(QStringLiteral("trainer"), QRect(100, 100, 300, 200));
     QVERIFY(own);
     const auto id = own->winId();
-    QCOMPARE(windows_->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId>{id});
+    QCOMPARE(windows_->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId> { id });
     const Window child = XCreateSimpleWindow(probe_, id, 10, 10, 50, 50, 0, 0, 0);
     XMapWindow(probe_, child);
     XSync(probe_, False);
@@ -549,7 +550,7 @@ void X11WindowSystemTest::foregroundWithoutWindowManager()
     } else
         XSetInputFocus(probe_, None, RevertToNone, CurrentTime);
     XSync(probe_, False);
-    QCOMPARE(windows_->foregroundWindow(), expectOwn ? id : WindowSystem::WindowId{0});
+    QCOMPARE(windows_->foregroundWindow(), expectOwn ? id : WindowSystem::WindowId { 0 });
 
     XSetInputFocus(probe_, None, RevertToNone, CurrentTime);
     XSync(probe_, False);

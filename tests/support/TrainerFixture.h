@@ -4,15 +4,15 @@
 // A whole trainer on recording services, started in a folder of its own
 // that holds the word files a test writes.
 
-#include "tests/support/RecordingServices.h"
 #include "app/Trainer.h"
 #include "platform/RandomDraw.h"
+#include "tests/support/RecordingServices.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The order in which keys and the mouse reach the window and its units.
-#include "tests/support/RecordingServices.h"
 #include "window/EventDispatch.h"
+#include "tests/support/RecordingServices.h"
 #include "window/MainWindow.h"
 
 #include <QAbstractButton>
@@ -50,7 +50,8 @@ void EventDispatchTest::init()
     box.onCharacterTyped = [this, &box](int code) {
         m_events << QStringLiteral("char %1 [%2]").arg(code).arg(toQString(box.content()));
     };
-    box.onContentChanged = [this, &box] { m_events << QStringLiteral("changed [%1]").arg(toQString(box.content())); };
+    box.onContentChanged
+        = [this, &box] { m_events << QStringLiteral("changed [%1]").arg(toQString(box.content())); };
     box.setFocus();
 }
 
@@ -104,10 +105,10 @@ void EventDispatchTest::tabOrder_data()
 {
     QTest::addColumn<bool>("back");
     QTest::addColumn<QStringList>("visited");
-    QTest::newRow("Tab") << false
-                         << QStringList { "一个字", "两个字", "三个字", "四个字", "重 开 始", "换 一 个", "输入框" };
-    QTest::newRow("Shift+Tab") << true
-                               << QStringList { "换 一 个", "重 开 始", "四个字", "三个字", "两个字", "一个字", "输入框" };
+    QTest::newRow("Tab") << false << QStringList { "一个字",   "两个字",   "三个字", "四个字",
+                                                   "重 开 始", "换 一 个", "输入框" };
+    QTest::newRow("Shift+Tab") << true << QStringList { "换 一 个", "重 开 始", "四个字", "三个字",
+                                                        "两个字",   "一个字",   "输入框" };
 }
 
 void EventDispatchTest::tabOrder()

@@ -24,18 +24,28 @@ QByteArray pictureBytes(const QString& file)
     return f.readAll();
 }
 
-quint16 word16(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
-quint32 word32(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+quint16 word16(const QByteArray& bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+quint32 word32(const QByteArray& bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
 
 QPoint cornerPixel(const QImage& image, Qt::Corner corner)
 {
     const int right = image.width() - 1;
     const int bottom = image.height() - 1;
     switch (corner) {
-    case Qt::TopLeftCorner: return {0, 0};
-    case Qt::TopRightCorner: return {right, 0};
-    case Qt::BottomLeftCorner: return {0, bottom};
-    case Qt::BottomRightCorner: return {right, bottom};
+    case Qt::TopLeftCorner:
+        return { 0, 0 };
+    case Qt::TopRightCorner:
+        return { right, 0 };
+    case Qt::BottomLeftCorner:
+        return { 0, bottom };
+    case Qt::BottomRightCorner:
+        return { right, bottom };
     }
     return {};
 }
@@ -47,8 +57,8 @@ void checkTransparency(const QImage& image, const QList<Qt::Corner>& clearCorner
     QVERIFY(image.hasAlphaChannel());
     for (Qt::Corner corner : clearCorners) {
         const QPoint at = cornerPixel(image, corner);
-        QVERIFY2(qAlpha(image.pixel(at)) == 0, qPrintable(QStringLiteral("corner %1,%2 is not transparent")
-                                                               .arg(at.x()).arg(at.y())));
+        QVERIFY2(qAlpha(image.pixel(at)) == 0,
+                 qPrintable(QStringLiteral("corner %1,%2 is not transparent").arg(at.x()).arg(at.y())));
     }
     int opaque = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -57,10 +67,10 @@ void checkTransparency(const QImage& image, const QList<Qt::Corner>& clearCorner
     QVERIFY2(opaque * 4 >= image.width() * image.height(), "less than a quarter of the picture is drawn");
 }
 
-const QList<Qt::Corner> allCorners = {Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner,
-                                      Qt::BottomRightCorner};
+const QList<Qt::Corner> allCorners
+    = { Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner, Qt::BottomRightCorner };
 // The raised hand of the wrong mark may reach into the bottom right corner.
-const QList<Qt::Corner> cornersBesideTheHand = {Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner};
+const QList<Qt::Corner> cornersBesideTheHand = { Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner };
 
 } // namespace
 
@@ -84,8 +94,8 @@ void PicturesTest::icons_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QList<QSize>>("sizes");
 
-    QTest::newRow("hand on key") << "hand-on-key.ico" << QList<QSize>{{32, 32}, {16, 16}};
-    QTest::newRow("flower") << "flower.ico" << QList<QSize>{{32, 32}};
+    QTest::newRow("hand on key") << "hand-on-key.ico" << QList<QSize> { { 32, 32 }, { 16, 16 } };
+    QTest::newRow("flower") << "flower.ico" << QList<QSize> { { 32, 32 } };
 }
 
 void PicturesTest::icons()

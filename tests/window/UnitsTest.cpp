@@ -80,8 +80,8 @@ void UnitsTest::wordStoreSlicesBytes_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<std::string>("selected");
     QTest::newRow("second word") << gbk("天空大地") << 4 << 4 << gbk("大地");
-    QTest::newRow("slice across a line break") << gbk("天空") + "\r\n" + gbk("大地") << 4 << 4
-                                               << "\r\n" + gbk("大");
+    QTest::newRow("slice across a line break")
+        << gbk("天空") + "\r\n" + gbk("大地") << 4 << 4 << "\r\n" + gbk("大");
     QTest::newRow("cut character kept as bytes") << gbk("天空") << 1 << 2 << std::string("\xEC\xBF");
     QTest::newRow("past the end") << gbk("天空") << 8 << 4 << std::string();
     QTest::newRow("empty store") << std::string() << 0 << 4 << std::string();
@@ -160,10 +160,9 @@ void UnitsTest::templateStartsAsDrawn()
     QCOMPARE(w.文字输入编辑框.maximumLength(), 2);
     QVERIFY(w.选择单字单选框.checked());
     QVERIFY(w.拼音选择选择框.visible() && !w.拼音选择选择框.checked());
-    for (Unit* hidden : std::initializer_list<Unit*> { &w.初始化按钮, &w.奖励情况透明标签, &w.奖励结果图形按钮,
-                                                       &w.是否奖励图形按钮, &w.输入判断图片框, &w.小写透明标签,
-                                                       &w.大写透明标签, &w.小写字母透明标签, &w.大写字母透明标签,
-                                                       &w.载入字词编辑框 })
+    for (Unit* hidden : std::initializer_list<Unit*> {
+             &w.初始化按钮, &w.奖励情况透明标签, &w.奖励结果图形按钮, &w.是否奖励图形按钮, &w.输入判断图片框,
+             &w.小写透明标签, &w.大写透明标签, &w.小写字母透明标签, &w.大写字母透明标签, &w.载入字词编辑框 })
         QVERIFY(!hidden->visible());
     QVERIFY(!w.载入字词编辑框.enabled());
     QCOMPARE(w.发音时钟.period(), 2000);
