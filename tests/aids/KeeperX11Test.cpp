@@ -63,7 +63,7 @@ constexpr QRect besideTheTrainer(20, 20, 300, 200);
 class PressWatch : public QObject {
 public:
     explicit PressWatch(const QWidget& window)
-        : window_(window)
+        : m_window(window)
     {
     }
     std::vector<QPoint> presses;
@@ -71,13 +71,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress && watched == window_.windowHandle())
+        if (event->type() == QEvent::MouseButtonPress && watched == m_window.windowHandle())
             presses.push_back(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return false;
     }
 
 private:
-    const QWidget& window_;
+    const QWidget& m_window;
 };
 
 // What the test saw while a message box was up.
@@ -121,7 +121,7 @@ private slots:
     void messageBoxStaysAnswerable();
 
 private:
-    MainWindow& window() { return trainer_->window(); }
+    MainWindow& window() { return m_trainer->window(); }
     WindowSystem::WindowId trainerId() { return window().nativeHandle(); }
 
     // Stops both watches while a test sets the desktop up, and lets them run
@@ -149,91 +149,92 @@ private:
     void parkPointer(QPoint point);
     QSize screenSize();
 
-    QTemporaryDir folder_;
-    QString previousFolder_;
-    Display* probe_ = nullptr;
-    std::unique_ptr<X11WindowSystem> windows_;
-    QtMessageBox messageBox_;
-    QtEventWait wait_;
-    RandomDraw random_;
-    std::unique_ptr<DesktopShell> shell_;
-    std::unique_ptr<Trainer> trainer_;
-    std::unique_ptr<PressWatch> presses_;
-    int keeperTicks_ = 0;
-    std::vector<std::unique_ptr<QProcess>> others_;
-    std::vector<Window> covers_;
+    QTemporaryDir m_folder;
+    QString m_previousFolder;
+    Display* m_probe = nullptr;
+    std::unique_ptr<X11WindowSystem> m_windows;
+    QtMessageBox m_messageBox;
+    QtEventWait m_wait;
+    RandomDraw m_random;
+    std::unique_ptr<DesktopShell> m_shell;
+    std::unique_ptr<Trainer> m_trainer;
+    std::unique_ptr<PressWatch> m_presses;
+    int m_keeperTicks = 0;
+    std::vector<std::unique_ptr<QProcess>> m_others;
+    std::vector<Window> m_covers;
 };
 
 void KeeperX11Test::initTestCase()
 {
     QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
-    probe_ = XOpenDisplay(nullptr);
-    QVERIFY(probe_);
-    windows_ = std::make_unique<X11WindowSystem>();
-    QVERIFY(windows_->available());
+    m_probe = XOpenDisplay(nullptr);
+    QVERIFY(m_probe);
+    m_windows = std::make_unique<X11WindowSystem>();
+    QVERIFY(m_windows->available());
 
     // The trainer's folder: the word file of single characters, the About
     // text and the shipped help file.
-    QVERIFY(folder_.isValid());
-    QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("内容")));
+    QVERIFY(m_folder.isValid());
+    QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("内容")));
     const QDir source(QStringLiteral(JW_SOURCE_DIR));
     for (const QString& file : { QStringLiteral("内容/单字.txt"), QStringLiteral("内容/关于.txt") })
-        QVERIFY(QFile::copy(source.filePath(file), QDir(folder_.path()).filePath(file)));
+        QVERIFY(QFile::copy(source.filePath(file), QDir(m_folder.path()).filePath(file)));
     QVERIFY(QFile::copy(source.filePath(QStringLiteral("help/help.chm")),
-                        folder_.filePath(QStringLiteral("help.chm"))));
+                        m_folder.filePath(QStringLiteral("help.chm"))));
     QVERIFY(QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram))).isExecutable());
-    previousFolder_ = QDir::currentPath();
-    QDir::setCurrent(folder_.path());
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(m_folder.path());
     Fonts::install();
 }
 
 void KeeperX11Test::cleanupTestCase()
 {
-    QDir::setCurrent(previousFolder_);
-    windows_.reset();
-    if (probe_)
-        XCloseDisplay(probe_);
+    QDir::setCurrent(m_previousFolder);
+    m_windows.reset();
+    if (m_probe)
+        XCloseDisplay(m_probe);
 }
 
 void KeeperX11Test::init()
 {
-    shell_ = std::make_unique<DesktopShell>(*windows_, QStringLiteral(JW_BINARY_DIR));
-    trainer_ = std::make_unique<Trainer>(PlatformServices { *windows_, messageBox_, wait_, *shell_, random_, {} });
-    keeperTicks_ = 0;
+    m_shell = std::make_unique<DesktopShell>(*m_windows, QStringLiteral(JW_BINARY_DIR));
+    m_trainer
+        = std::make_unique<Trainer>(PlatformServices { *m_windows, m_messageBox, m_wait, *m_shell, m_random, {} });
+    m_keeperTicks = 0;
     auto keeperTick = window().窗口置顶时钟.onTick;
     window().窗口置顶时钟.onTick = [this, keeperTick] {
-        ++keeperTicks_;
+        ++m_keeperTicks;
         keeperTick();
     };
-    trainer_->start();
+    m_trainer->start();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), startTimeoutMs);
     // The window settles at the template's outer size, centred, once framed.
     QTRY_COMPARE(serverFrame(trainerId()).size(), QSize(MainWindow::outerWidth, MainWindow::outerHeight));
     QTRY_VERIFY(keptAbove(trainerId()));
-    presses_ = std::make_unique<PressWatch>(window());
-    qApp->installEventFilter(presses_.get());
+    m_presses = std::make_unique<PressWatch>(window());
+    qApp->installEventFilter(m_presses.get());
     parkPointer(parkedPointer);
 }
 
 void KeeperX11Test::cleanup()
 {
-    presses_.reset();
-    trainer_.reset();
+    m_presses.reset();
+    m_trainer.reset();
     // Viewers the trainer started; the other program's windows end with their processes.
     for (const Viewer& viewer : viewers())
         ::kill(static_cast<pid_t>(viewer.pid), SIGTERM);
     QTRY_VERIFY(viewers().empty());
-    shell_.reset();
-    for (auto& other : others_) {
+    m_shell.reset();
+    for (auto& other : m_others) {
         other->kill();
         other->waitForFinished();
     }
-    others_.clear();
-    for (const Window cover : covers_)
-        XDestroyWindow(probe_, cover);
-    covers_.clear();
-    XSync(probe_, False);
+    m_others.clear();
+    for (const Window cover : m_covers)
+        XDestroyWindow(m_probe, cover);
+    m_covers.clear();
+    XSync(m_probe, False);
 }
 
 void KeeperX11Test::holdWatches()
@@ -257,12 +258,12 @@ WindowSystem::WindowId KeeperX11Test::startOther(const QString& title, QRect pla
     if (!process->waitForStarted())
         return 0;
     const qint64 pid = process->processId();
-    others_.push_back(std::move(process));
+    m_others.push_back(std::move(process));
     WindowSystem::WindowId found = 0;
     static_cast<void>(QTest::qWaitFor(
         [&] {
-            for (const auto window : windows_->windowsTitled(toText(title))) {
-                if (windows_->windowProcess(window) == pid && viewable(window) && serverFrame(window).isValid())
+            for (const auto window : m_windows->windowsTitled(toText(title))) {
+                if (m_windows->windowProcess(window) == pid && viewable(window) && serverFrame(window).isValid())
                     found = window;
             }
             return found != 0;
@@ -275,14 +276,14 @@ void KeeperX11Test::coverPlace(QRect place)
 {
     XSetWindowAttributes attributes {};
     attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel(probe_, DefaultScreen(probe_));
-    const Window cover = XCreateWindow(probe_, DefaultRootWindow(probe_), place.x(), place.y(),
+    attributes.background_pixel = BlackPixel(m_probe, DefaultScreen(m_probe));
+    const Window cover = XCreateWindow(m_probe, DefaultRootWindow(m_probe), place.x(), place.y(),
                                        static_cast<unsigned>(place.width()), static_cast<unsigned>(place.height()),
                                        0, CopyFromParent, InputOutput, CopyFromParent,
                                        CWOverrideRedirect | CWBackPixel, &attributes);
-    covers_.push_back(cover);
-    XMapRaised(probe_, cover);
-    XSync(probe_, False);
+    m_covers.push_back(cover);
+    XMapRaised(m_probe, cover);
+    XSync(m_probe, False);
 }
 
 // Windows titled like the help viewer whose process runs the trainer's viewer.
@@ -291,8 +292,8 @@ std::vector<Viewer> KeeperX11Test::viewers()
     const QString program = QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram)))
                                 .canonicalFilePath();
     std::vector<Viewer> found;
-    for (const auto window : windows_->windowsTitled(gbk(helpTitle))) {
-        const std::int64_t pid = windows_->windowProcess(window);
+    for (const auto window : m_windows->windowsTitled(gbk(helpTitle))) {
+        const std::int64_t pid = m_windows->windowProcess(window);
         if (pid > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == program)
             found.push_back({ window, pid });
     }
@@ -320,8 +321,8 @@ WindowSystem::WindowId KeeperX11Test::activeWindow()
     int format = 0;
     unsigned long items = 0, remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(probe_, DefaultRootWindow(probe_), XInternAtom(probe_, "_NET_ACTIVE_WINDOW", False), 0, 1,
-                       False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+    XGetWindowProperty(m_probe, DefaultRootWindow(m_probe), XInternAtom(m_probe, "_NET_ACTIVE_WINDOW", False), 0,
+                       1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
     WindowSystem::WindowId active = 0;
     if (data) {
         if (items == 1)
@@ -339,7 +340,7 @@ Window KeeperX11Test::topLevelOf(Window window)
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (!XQueryTree(probe_, current, &root, &parent, &children, &count))
+        if (!XQueryTree(m_probe, current, &root, &parent, &children, &count))
             return 0;
         if (children)
             XFree(children);
@@ -353,7 +354,7 @@ QRect KeeperX11Test::serverFrame(Window window)
 {
     const Window frame = topLevelOf(window);
     XWindowAttributes attributes {};
-    if (!frame || !XGetWindowAttributes(probe_, frame, &attributes))
+    if (!frame || !XGetWindowAttributes(m_probe, frame, &attributes))
         return {};
     return QRect(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
                  attributes.height + 2 * attributes.border_width);
@@ -368,7 +369,7 @@ int KeeperX11Test::stackIndex(Window window)
     Window* children = nullptr;
     unsigned int count = 0;
     int index = -1;
-    if (XQueryTree(probe_, DefaultRootWindow(probe_), &root, &parent, &children, &count)) {
+    if (XQueryTree(m_probe, DefaultRootWindow(m_probe), &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count; ++i) {
             if (children[i] == frame)
                 index = static_cast<int>(i);
@@ -382,7 +383,7 @@ int KeeperX11Test::stackIndex(Window window)
 bool KeeperX11Test::viewable(Window window)
 {
     XWindowAttributes attributes {};
-    return XGetWindowAttributes(probe_, window, &attributes) && attributes.map_state == IsViewable;
+    return XGetWindowAttributes(m_probe, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 bool KeeperX11Test::keptAbove(Window window)
@@ -391,11 +392,11 @@ bool KeeperX11Test::keptAbove(Window window)
     int format = 0;
     unsigned long items = 0, remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(probe_, window, XInternAtom(probe_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+    XGetWindowProperty(m_probe, window, XInternAtom(m_probe, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
                        &format, &items, &remaining, &data);
     bool above = false;
     if (data) {
-        const Atom wanted = XInternAtom(probe_, "_NET_WM_STATE_ABOVE", False);
+        const Atom wanted = XInternAtom(m_probe, "_NET_WM_STATE_ABOVE", False);
         const auto* atoms = reinterpret_cast<const Atom*>(data);
         above = std::find(atoms, atoms + items, wanted) != atoms + items;
         XFree(data);
@@ -408,20 +409,20 @@ QPoint KeeperX11Test::pointer()
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
-    XQueryPointer(probe_, DefaultRootWindow(probe_), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    XQueryPointer(m_probe, DefaultRootWindow(m_probe), &root, &child, &rootX, &rootY, &x, &y, &mask);
     return QPoint(rootX, rootY);
 }
 
 void KeeperX11Test::parkPointer(QPoint point)
 {
-    XWarpPointer(probe_, None, DefaultRootWindow(probe_), 0, 0, 0, 0, point.x(), point.y());
-    XSync(probe_, False);
+    XWarpPointer(m_probe, None, DefaultRootWindow(m_probe), 0, 0, 0, 0, point.x(), point.y());
+    XSync(m_probe, False);
 }
 
 QSize KeeperX11Test::screenSize()
 {
-    const int screen = DefaultScreen(probe_);
-    return QSize(DisplayWidth(probe_, screen), DisplayHeight(probe_, screen));
+    const int screen = DefaultScreen(m_probe);
+    return QSize(DisplayWidth(m_probe, screen), DisplayHeight(m_probe, screen));
 }
 
 void KeeperX11Test::keeperWinsTheForegroundBack_data()
@@ -445,7 +446,7 @@ void KeeperX11Test::keeperWinsTheForegroundBack()
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
     const QPoint clickPoint = serverFrame(trainerId()).topLeft() + clickOffset;
     QTRY_COMPARE(pointer(), clickPoint);
-    QTRY_COMPARE(presses_->presses, std::vector<QPoint> { clickPoint });
+    QTRY_COMPARE(m_presses->presses, std::vector<QPoint> { clickPoint });
     QVERIFY(stackIndex(trainerId()) > stackIndex(other));
     QVERIFY(window().windowVisible());
 }
@@ -463,10 +464,10 @@ void KeeperX11Test::coveredClickPointGetsNoClick()
     releaseWatches();
 
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
-    QVERIFY2(stackIndex(covers_.back()) > stackIndex(trainerId()), "the cover stayed over the click point");
+    QVERIFY2(stackIndex(m_covers.back()) > stackIndex(trainerId()), "the cover stayed over the click point");
     QCOMPARE(pointer(), parkedPointer);
-    QVERIFY(presses_->presses.empty());
-    QVERIFY(keeperTicks_ > 0);
+    QVERIFY(m_presses->presses.empty());
+    QVERIFY(m_keeperTicks > 0);
 }
 
 void KeeperX11Test::helpWatchLetsOnlyTheViewerThrough_data()
@@ -539,7 +540,7 @@ void KeeperX11Test::viewHelpOpensTheShippedHelp()
         const QList<QByteArray> arguments = commandLine.readAll().split('\0');
         QVERIFY(arguments.size() >= 2);
         QCOMPARE(QFileInfo(QString::fromLocal8Bit(arguments[1])).canonicalFilePath(),
-                 QFileInfo(folder_.filePath(QStringLiteral("help.chm"))).canonicalFilePath());
+                 QFileInfo(m_folder.filePath(QStringLiteral("help.chm"))).canonicalFilePath());
 
         QTRY_VERIFY_WITH_TIMEOUT(!window().windowVisible() && !viewable(trainerId()), startTimeoutMs);
         QCOMPARE(activeWindow(), viewer.window);
@@ -566,7 +567,7 @@ void KeeperX11Test::secondViewHelpEndsOnlyTheFirstViewer()
     // Another program's window with the viewer's title, which is never ours to end.
     const auto stranger = startOther(QString::fromUtf8(helpTitle), besideTheTrainer);
     QVERIFY(stranger);
-    QProcess& strangerProcess = *others_.back();
+    QProcess& strangerProcess = *m_others.back();
 
     window().查看帮助菜单项.action()->trigger();
     const Viewer first = waitForViewer();
@@ -589,9 +590,9 @@ void KeeperX11Test::secondViewHelpEndsOnlyTheFirstViewer()
     QCOMPARE(strangerProcess.state(), QProcess::Running);
     // Window ids are the server's to reuse: windows are told apart by their process.
     const auto showsTitled = [this](std::int64_t pid) {
-        const auto windows = windows_->windowsTitled(gbk(helpTitle));
+        const auto windows = m_windows->windowsTitled(gbk(helpTitle));
         return std::any_of(windows.begin(), windows.end(),
-                           [&](WindowSystem::WindowId window) { return windows_->windowProcess(window) == pid; });
+                           [&](WindowSystem::WindowId window) { return m_windows->windowProcess(window) == pid; });
     };
     QTRY_VERIFY(!showsTitled(first.pid));
     QVERIFY(showsTitled(strangerProcess.processId()));
@@ -628,9 +629,9 @@ void KeeperX11Test::messageBoxStaysAnswerable()
     QTimer::singleShot(0, this, [this, &seen] { watchBox(seen); });
     if (box == QLatin1String("time-up")) {
         window().五分钟菜单项.action()->trigger();
-        trainer_->state().elapsedMinutes = 4;
-        trainer_->state().elapsedSeconds = 59;
-        trainer_->clock().tick();
+        m_trainer->state().elapsedMinutes = 4;
+        m_trainer->state().elapsedSeconds = 59;
+        m_trainer->clock().tick();
     } else {
         window().关于菜单项.action()->trigger();
     }
@@ -668,26 +669,26 @@ void KeeperX11Test::watchBox(BoxSeen& seen)
         return;
     seen.appeared = true;
     const auto id = static_cast<WindowSystem::WindowId>(box->winId());
-    seen.title = windows_->windowTitle(id);
+    seen.title = m_windows->windowTitle(id);
     seen.inFront = QTest::qWaitFor([&] { return activeWindow() == id; }, startTimeoutMs);
 
     // Long enough for the help watch to act and for one keeper period.
-    const int ticksBefore = keeperTicks_;
-    static_cast<void>(QTest::qWaitFor([&] { return keeperTicks_ > ticksBefore; }, boxWatchMs));
-    seen.keeperTicked = keeperTicks_ > ticksBefore;
+    const int ticksBefore = m_keeperTicks;
+    static_cast<void>(QTest::qWaitFor([&] { return m_keeperTicks > ticksBefore; }, boxWatchMs));
+    seen.keeperTicked = m_keeperTicks > ticksBefore;
     QTest::qWait(helpWatchPeriodMs); // the window manager's answer to whatever the tick asked
 
     const QRect frame = serverFrame(id);
     seen.overTheTrainer = serverFrame(trainerId()).contains(frame.center());
-    seen.shownAtItsCentre = windows_->pointShowsWindow(id, frame.center());
+    seen.shownAtItsCentre = m_windows->pointShowsWindow(id, frame.center());
     seen.aboveTheTrainer = stackIndex(id) > stackIndex(trainerId());
     seen.pointer = pointer();
-    seen.trainerPresses = presses_->presses.size();
+    seen.trainerPresses = m_presses->presses.size();
 
     // Answer it as the learner would.
     const QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (ok)
-        windows_->clickAt(ok->mapToGlobal(ok->rect().center()));
+        m_windows->clickAt(ok->mapToGlobal(ok->rect().center()));
 }
 
 QTEST_MAIN(KeeperX11Test)

@@ -117,19 +117,19 @@ private slots:
     void launcherStartsTheTrainerInItsFolder();
 
 private:
-    QString installed(const QString& relative) const { return QDir(prefix_.path()).filePath(relative); }
+    QString installed(const QString& relative) const { return QDir(m_prefix.path()).filePath(relative); }
 
-    QTemporaryDir prefix_;
+    QTemporaryDir m_prefix;
 };
 
 void InstallTest::initTestCase()
 {
-    QVERIFY(prefix_.isValid());
+    QVERIFY(m_prefix.isValid());
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(JW_CMAKE_COMMAND),
                   { QStringLiteral("--install"), QStringLiteral(JW_BINARY_DIR), QStringLiteral("--prefix"),
-                    prefix_.path() });
+                    m_prefix.path() });
     QVERIFY(install.waitForFinished(installWaitMs));
     const QByteArray log = install.readAll();
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, log.constData());

@@ -56,52 +56,52 @@ private:
     // The windows titled so and their processes.
     std::vector<std::pair<WindowSystem::WindowId, std::int64_t>> titled(const QString& title);
 
-    QTemporaryDir pathDir_;
-    QString recordPath_;
-    std::unique_ptr<X11WindowSystem> windows_;
-    std::unique_ptr<QTemporaryDir> programDir_;
-    std::vector<std::unique_ptr<QProcess>> others_;
-    std::vector<std::int64_t> viewers_;
+    QTemporaryDir m_pathDir;
+    QString m_recordPath;
+    std::unique_ptr<X11WindowSystem> m_windows;
+    std::unique_ptr<QTemporaryDir> m_programDir;
+    std::vector<std::unique_ptr<QProcess>> m_others;
+    std::vector<std::int64_t> m_viewers;
 };
 
 void DesktopShellTest::initTestCase()
 {
-    QVERIFY(pathDir_.isValid());
-    recordPath_ = pathDir_.filePath(QStringLiteral("opened"));
-    const QString fake = pathDir_.filePath(QStringLiteral("xdg-open"));
+    QVERIFY(m_pathDir.isValid());
+    m_recordPath = m_pathDir.filePath(QStringLiteral("opened"));
+    const QString fake = m_pathDir.filePath(QStringLiteral("xdg-open"));
     QFile script(fake);
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(recordPath_) + "'\n");
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(m_recordPath) + "'\n");
     script.close();
     QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    qputenv("PATH", QFile::encodeName(pathDir_.path()) + ':' + qgetenv("PATH"));
-    windows_ = std::make_unique<X11WindowSystem>();
+    qputenv("PATH", QFile::encodeName(m_pathDir.path()) + ':' + qgetenv("PATH"));
+    m_windows = std::make_unique<X11WindowSystem>();
 }
 
 void DesktopShellTest::init()
 {
-    QFile::remove(recordPath_);
-    programDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(programDir_->isValid());
+    QFile::remove(m_recordPath);
+    m_programDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_programDir->isValid());
 }
 
 void DesktopShellTest::cleanup()
 {
-    for (auto& other : others_) {
+    for (auto& other : m_others) {
         other->kill();
         other->waitForFinished();
     }
-    others_.clear();
-    for (const std::int64_t pid : viewers_) {
+    m_others.clear();
+    for (const std::int64_t pid : m_viewers) {
         if (processRuns(pid))
             ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
-    viewers_.clear();
+    m_viewers.clear();
 }
 
 QStringList DesktopShellTest::recorded()
 {
-    QFile record(recordPath_);
+    QFile record(m_recordPath);
     if (!record.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -110,8 +110,8 @@ QStringList DesktopShellTest::recorded()
 std::vector<std::pair<WindowSystem::WindowId, std::int64_t>> DesktopShellTest::titled(const QString& title)
 {
     std::vector<std::pair<WindowSystem::WindowId, std::int64_t>> found;
-    for (const auto window : windows_->windowsTitled(toText(title)))
-        found.emplace_back(window, windows_->windowProcess(window));
+    for (const auto window : m_windows->windowsTitled(toText(title)))
+        found.emplace_back(window, m_windows->windowProcess(window));
     return found;
 }
 
@@ -138,7 +138,7 @@ void DesktopShellTest::webAddressGoesToTheBrowserOnce()
 {
     QFETCH(QString, address);
     QFETCH(QString, opened);
-    DesktopShell shell(*windows_, programDir_->path());
+    DesktopShell shell(*m_windows, m_programDir->path());
 
     shell.openWebAddress(address);
     if (!opened.isEmpty()) {
@@ -172,10 +172,10 @@ void DesktopShellTest::filesGoToTheirPrograms()
     QFETCH(bool, expectViewer);
     if (viewerBeside)
         QVERIFY(
-            QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), programDir_->filePath(QLatin1String(viewerName))));
+            QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), m_programDir->filePath(QLatin1String(viewerName))));
     QTemporaryDir files;
     const QString path = files.filePath(fileName);
-    DesktopShell shell(*windows_, programDir_->path());
+    DesktopShell shell(*m_windows, m_programDir->path());
 
     shell.openFile(path);
 
@@ -186,7 +186,7 @@ void DesktopShellTest::filesGoToTheirPrograms()
     }
     const QString title = QFileInfo(fileName).completeBaseName();
     QTRY_COMPARE_WITH_TIMEOUT(titled(title).size(), std::size_t { 1 }, startTimeoutMs);
-    viewers_.push_back(titled(title).front().second);
+    m_viewers.push_back(titled(title).front().second);
     QCOMPARE(recorded(), QStringList());
 }
 
@@ -211,16 +211,16 @@ void DesktopShellTest::endsOnlyItsOwnViewer()
     QFETCH(QString, viewerTitle);
     QFETCH(QString, otherTitle);
     QFETCH(bool, viewerEnds);
-    QVERIFY(windows_->available());
-    QVERIFY(QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), programDir_->filePath(QLatin1String(viewerName))));
-    DesktopShell shell(*windows_, programDir_->path());
+    QVERIFY(m_windows->available());
+    QVERIFY(QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), m_programDir->filePath(QLatin1String(viewerName))));
+    DesktopShell shell(*m_windows, m_programDir->path());
 
     std::int64_t viewerPid = 0;
     if (!viewerTitle.isEmpty()) {
-        shell.openFile(programDir_->filePath(viewerTitle + QStringLiteral(".chm")));
+        shell.openFile(m_programDir->filePath(viewerTitle + QStringLiteral(".chm")));
         QTRY_COMPARE_WITH_TIMEOUT(titled(viewerTitle).size(), std::size_t { 1 }, startTimeoutMs);
         viewerPid = titled(viewerTitle).front().second;
-        viewers_.push_back(viewerPid);
+        m_viewers.push_back(viewerPid);
     }
     std::int64_t otherPid = 0;
     if (!otherTitle.isEmpty()) {
@@ -228,7 +228,7 @@ void DesktopShellTest::endsOnlyItsOwnViewer()
         other->start(QStringLiteral(TITLED_WINDOW_PROGRAM), { otherTitle });
         QVERIFY(other->waitForStarted());
         otherPid = other->processId();
-        others_.push_back(std::move(other));
+        m_others.push_back(std::move(other));
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (const auto& [window, pid] : titled(otherTitle))
@@ -250,7 +250,7 @@ void DesktopShellTest::endsOnlyItsOwnViewer()
     }
     if (otherPid) {
         QTest::qWait(quietMs);
-        QCOMPARE(others_.back()->state(), QProcess::Running);
+        QCOMPARE(m_others.back()->state(), QProcess::Running);
         QVERIFY(processRuns(otherPid));
     }
 }

@@ -72,38 +72,38 @@ private:
     std::vector<Atom> wmState(Window window);
     Window rawWindow(QRect geometry);
 
-    std::unique_ptr<X11WindowSystem> windows_;
-    Display* probe_ = nullptr;
-    std::vector<std::unique_ptr<QProcess>> others_;
-    std::vector<Window> rawWindows_;
+    std::unique_ptr<X11WindowSystem> m_windows;
+    Display* m_probe = nullptr;
+    std::vector<std::unique_ptr<QProcess>> m_others;
+    std::vector<Window> m_rawWindows;
 };
 
 void X11WindowSystemTest::initTestCase()
 {
     QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
-    windows_ = std::make_unique<X11WindowSystem>();
-    QVERIFY(windows_->available());
-    probe_ = XOpenDisplay(nullptr);
-    QVERIFY(probe_);
+    m_windows = std::make_unique<X11WindowSystem>();
+    QVERIFY(m_windows->available());
+    m_probe = XOpenDisplay(nullptr);
+    QVERIFY(m_probe);
 }
 
 void X11WindowSystemTest::cleanupTestCase()
 {
-    if (probe_)
-        XCloseDisplay(probe_);
+    if (m_probe)
+        XCloseDisplay(m_probe);
 }
 
 void X11WindowSystemTest::cleanup()
 {
-    for (auto& other : others_) {
+    for (auto& other : m_others) {
         other->kill();
         other->waitForFinished();
     }
-    others_.clear();
-    for (const Window window : rawWindows_)
-        XDestroyWindow(probe_, window);
-    rawWindows_.clear();
-    XSync(probe_, False);
+    m_others.clear();
+    for (const Window window : m_rawWindows)
+        XDestroyWindow(m_probe, window);
+    m_rawWindows.clear();
+    XSync(m_probe, False);
 }
 
 WindowSystem::WindowId X11WindowSystemTest::startOther(const QString& title, QRect geometry)
@@ -117,12 +117,12 @@ WindowSystem::WindowId X11WindowSystemTest::startOther(const QString& title, QRe
     if (!process->waitForStarted())
         return 0;
     const qint64 pid = process->processId();
-    others_.push_back(std::move(process));
+    m_others.push_back(std::move(process));
     WindowSystem::WindowId found = 0;
     static_cast<void>(QTest::qWaitFor(
         [&] {
-            for (const auto window : windows_->windowsTitled(toText(title))) {
-                if (windows_->windowProcess(window) == pid && windows_->foregroundWindow() == window)
+            for (const auto window : m_windows->windowsTitled(toText(title))) {
+                if (m_windows->windowProcess(window) == pid && m_windows->foregroundWindow() == window)
                     found = window;
             }
             return found != 0;
@@ -148,8 +148,9 @@ bool X11WindowSystemTest::windowManagerRuns()
     int format = 0;
     unsigned long items = 0, remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(probe_, DefaultRootWindow(probe_), XInternAtom(probe_, "_NET_SUPPORTING_WM_CHECK", False),
-                       0, 1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+    XGetWindowProperty(m_probe, DefaultRootWindow(m_probe),
+                       XInternAtom(m_probe, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW, &type,
+                       &format, &items, &remaining, &data);
     if (data)
         XFree(data);
     return items > 0;
@@ -164,7 +165,7 @@ QRect X11WindowSystemTest::frameOnServer(Window window)
     unsigned int count = 0;
     Window current = window;
     for (;;) {
-        if (!XQueryTree(probe_, current, &root, &parent, &children, &count))
+        if (!XQueryTree(m_probe, current, &root, &parent, &children, &count))
             return {};
         if (children)
             XFree(children);
@@ -173,7 +174,7 @@ QRect X11WindowSystemTest::frameOnServer(Window window)
         current = parent;
     }
     XWindowAttributes attributes {};
-    XGetWindowAttributes(probe_, current, &attributes);
+    XGetWindowAttributes(m_probe, current, &attributes);
     return QRect(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
                  attributes.height + 2 * attributes.border_width);
 }
@@ -184,7 +185,7 @@ std::vector<Atom> X11WindowSystemTest::wmState(Window window)
     int format = 0;
     unsigned long items = 0, remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(probe_, window, XInternAtom(probe_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+    XGetWindowProperty(m_probe, window, XInternAtom(m_probe, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
                        &format, &items, &remaining, &data);
     std::vector<Atom> atoms;
     if (data) {
@@ -198,10 +199,10 @@ std::vector<Atom> X11WindowSystemTest::wmState(Window window)
 // A bare window of the test's own connection, never mapped.
 Window X11WindowSystemTest::rawWindow(QRect geometry)
 {
-    const Window window = XCreateSimpleWindow(probe_, DefaultRootWindow(probe_), geometry.x(), geometry.y(),
+    const Window window = XCreateSimpleWindow(m_probe, DefaultRootWindow(m_probe), geometry.x(), geometry.y(),
                                               static_cast<unsigned>(geometry.width()),
                                               static_cast<unsigned>(geometry.height()), 0, 0, 0);
-    rawWindows_.push_back(window);
+    m_rawWindows.push_back(window);
     return window;
 }
 
@@ -236,41 +237,41 @@ void X11WindowSystemTest::titleReadBack()
 
     const Window window = rawWindow(QRect(10, 10, 50, 50));
     if (!netName.isNull())
-        XChangeProperty(probe_, window, XInternAtom(probe_, "_NET_WM_NAME", False),
-                        XInternAtom(probe_, "UTF8_STRING", False), 8, PropModeReplace,
+        XChangeProperty(m_probe, window, XInternAtom(m_probe, "_NET_WM_NAME", False),
+                        XInternAtom(m_probe, "UTF8_STRING", False), 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(netName.constData()),
                         static_cast<int>(netName.size()));
     if (wmNameKind == QLatin1String("STRING")) {
-        XChangeProperty(probe_, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+        XChangeProperty(m_probe, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(wmName.constData()),
                         static_cast<int>(wmName.size()));
     } else if (wmNameKind == QLatin1String("COMPOUND_TEXT")) {
         char* list[] = { wmName.data() };
         XTextProperty text {};
-        QCOMPARE(Xutf8TextListToTextProperty(probe_, list, 1, XCompoundTextStyle, &text), Success);
-        QCOMPARE(text.encoding, XInternAtom(probe_, "COMPOUND_TEXT", False));
-        XSetWMName(probe_, window, &text);
+        QCOMPARE(Xutf8TextListToTextProperty(m_probe, list, 1, XCompoundTextStyle, &text), Success);
+        QCOMPARE(text.encoding, XInternAtom(m_probe, "COMPOUND_TEXT", False));
+        XSetWMName(m_probe, window, &text);
         XFree(text.value);
     }
-    XSync(probe_, False);
+    XSync(m_probe, False);
 
-    QCOMPARE(QByteArray::fromStdString(windows_->windowTitle(window)), expected);
+    QCOMPARE(QByteArray::fromStdString(m_windows->windowTitle(window)), expected);
 }
 
 void X11WindowSystemTest::foregroundIsTheActiveWindow()
 {
     const auto other = startOther(QString::fromUtf8(helpTitle));
     QVERIFY(other);
-    QCOMPARE(windows_->foregroundWindow(), other);
-    QCOMPARE(windows_->windowTitle(other), gbk(helpTitle));
-    QCOMPARE(windows_->windowProcess(other), others_.back()->processId());
+    QCOMPARE(m_windows->foregroundWindow(), other);
+    QCOMPARE(m_windows->windowTitle(other), gbk(helpTitle));
+    QCOMPARE(m_windows->windowProcess(other), m_others.back()->processId());
 
     auto own = showOwn(QStringLiteral("trainer"), QRect(400, 300, 300, 200));
     QVERIFY(own);
     own->activateWindow();
-    QTRY_COMPARE(windows_->foregroundWindow(), own->winId());
-    QCOMPARE(windows_->windowTitle(own->winId()), Text("trainer"));
-    QCOMPARE(windows_->windowProcess(own->winId()), QCoreApplication::applicationPid());
+    QTRY_COMPARE(m_windows->foregroundWindow(), own->winId());
+    QCOMPARE(m_windows->windowTitle(own->winId()), Text("trainer"));
+    QCOMPARE(m_windows->windowProcess(own->winId()), QCoreApplication::applicationPid());
 }
 
 void X11WindowSystemTest::windowsTitledMatchExactly()
@@ -281,14 +282,14 @@ void X11WindowSystemTest::windowsTitledMatchExactly()
     const auto other = startOther(QString::fromUtf8(helpTitle));
     QVERIFY(other);
 
-    auto titled = windows_->windowsTitled(gbk(helpTitle));
+    auto titled = m_windows->windowsTitled(gbk(helpTitle));
     std::sort(titled.begin(), titled.end());
     std::vector<WindowSystem::WindowId> expected { own->winId(), other };
     std::sort(expected.begin(), expected.end());
     QCOMPARE(titled, expected);
-    QVERIFY(windows_->windowsTitled(gbk("使用说明")).empty());
-    QVERIFY(windows_->windowsTitled(gbk("使  用 说 明")).empty());
-    QCOMPARE(windows_->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId> { ownOther->winId() });
+    QVERIFY(m_windows->windowsTitled(gbk("使用说明")).empty());
+    QVERIFY(m_windows->windowsTitled(gbk("使  用 说 明")).empty());
+    QCOMPARE(m_windows->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId> { ownOther->winId() });
 }
 
 void X11WindowSystemTest::bringToTopWinsTheForeground_data()
@@ -310,13 +311,13 @@ void X11WindowSystemTest::bringToTopWinsTheForeground()
         second = showOwn(QStringLiteral("second"), QRect(50, 50, 600, 500));
         QVERIFY(second);
         second->activateWindow();
-        QTRY_COMPARE(windows_->foregroundWindow(), second->winId());
+        QTRY_COMPARE(m_windows->foregroundWindow(), second->winId());
     }
-    QVERIFY(windows_->foregroundWindow() != own->winId());
+    QVERIFY(m_windows->foregroundWindow() != own->winId());
 
-    windows_->bringToTop(own->winId());
-    QTRY_COMPARE_WITH_TIMEOUT(windows_->foregroundWindow(), own->winId(), activationTimeoutMs);
-    QTRY_VERIFY(windows_->pointShowsWindow(own->winId(), own->geometry().center()));
+    m_windows->bringToTop(own->winId());
+    QTRY_COMPARE_WITH_TIMEOUT(m_windows->foregroundWindow(), own->winId(), activationTimeoutMs);
+    QTRY_VERIFY(m_windows->pointShowsWindow(own->winId(), own->geometry().center()));
 }
 
 void X11WindowSystemTest::clickLandsAndPointerStays_data()
@@ -331,10 +332,10 @@ void X11WindowSystemTest::clickLandsAndPointerStays()
     QFETCH(QPoint, offset);
     auto own = showOwn(QStringLiteral("trainer"), QRect(200, 150, 523, 375));
     QVERIFY(own);
-    QTRY_VERIFY(windows_->pointShowsWindow(own->winId(), own->mapToGlobal(offset)));
+    QTRY_VERIFY(m_windows->pointShowsWindow(own->winId(), own->mapToGlobal(offset)));
     const QPoint point = own->mapToGlobal(offset);
 
-    windows_->clickAt(point);
+    m_windows->clickAt(point);
 
     QTRY_COMPARE(own->releases.size(), std::size_t { 1 });
     QCOMPARE(own->presses, std::vector<QPoint> { point });
@@ -342,7 +343,7 @@ void X11WindowSystemTest::clickLandsAndPointerStays()
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
-    XQueryPointer(probe_, DefaultRootWindow(probe_), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    XQueryPointer(m_probe, DefaultRootWindow(m_probe), &root, &child, &rootX, &rootY, &x, &y, &mask);
     QCOMPARE(QPoint(rootX, rootY), point);
     QCOMPARE(mask & Button1Mask, 0u);
 }
@@ -381,8 +382,8 @@ void X11WindowSystemTest::pointShowsWindow()
     auto target = showOwn(QStringLiteral("trainer"), targetPlace);
     QVERIFY(target);
     const auto id = target->winId();
-    QTRY_VERIFY(windows_->frameGeometry(id) != windows_->frameGeometry(0));
-    const QRect frame = windows_->frameGeometry(id);
+    QTRY_VERIFY(m_windows->frameGeometry(id) != m_windows->frameGeometry(0));
+    const QRect frame = m_windows->frameGeometry(id);
     QPoint screenPoint = target->mapToGlobal(clickOffset);
     if (point == QLatin1String("title bar"))
         screenPoint
@@ -401,11 +402,11 @@ void X11WindowSystemTest::pointShowsWindow()
     }
     if (hidden) {
         target->hide();
-        QTRY_VERIFY(!windows_->pointShowsWindow(id, screenPoint));
+        QTRY_VERIFY(!m_windows->pointShowsWindow(id, screenPoint));
     }
     if (expected)
         QTest::qWait(settleMs); // a cover that wrongly lands over the point would show by now
-    QTRY_COMPARE(windows_->pointShowsWindow(id, screenPoint), expected);
+    QTRY_COMPARE(m_windows->pointShowsWindow(id, screenPoint), expected);
 }
 
 void X11WindowSystemTest::moveWindowPlacesTheFrame_data()
@@ -419,21 +420,21 @@ void X11WindowSystemTest::moveWindowPlacesTheFrame()
 {
     QFETCH(QRect, place);
     if (place.isNull())
-        place = QRect(QPoint(0, 0), windows_->primaryScreenSize());
+        place = QRect(QPoint(0, 0), m_windows->primaryScreenSize());
     const auto other = startOther(QString::fromUtf8(helpTitle), QRect(300, 300, 250, 150));
     QVERIFY(other);
-    QCOMPARE(windows_->frameGeometry(other), frameOnServer(other));
+    QCOMPARE(m_windows->frameGeometry(other), frameOnServer(other));
 
-    windows_->moveWindow(other, place);
+    m_windows->moveWindow(other, place);
 
     QTRY_COMPARE(frameOnServer(other), place);
-    QTRY_COMPARE(windows_->frameGeometry(other), place);
+    QTRY_COMPARE(m_windows->frameGeometry(other), place);
 }
 
 void X11WindowSystemTest::primaryScreenSizeIsTheScreen()
 {
-    const int screen = DefaultScreen(probe_);
-    QCOMPARE(windows_->primaryScreenSize(), QSize(DisplayWidth(probe_, screen), DisplayHeight(probe_, screen)));
+    const int screen = DefaultScreen(m_probe);
+    QCOMPARE(m_windows->primaryScreenSize(), QSize(DisplayWidth(m_probe, screen), DisplayHeight(m_probe, screen)));
 }
 
 void X11WindowSystemTest::alwaysOnTopTogglesInPlace_data()
@@ -451,7 +452,7 @@ void X11WindowSystemTest::alwaysOnTopTogglesInPlace()
 {
     QFETCH(bool, beforeShowing);
     QFETCH(QList<bool>, settings);
-    const Atom above = XInternAtom(probe_, "_NET_WM_STATE_ABOVE", False);
+    const Atom above = XInternAtom(m_probe, "_NET_WM_STATE_ABOVE", False);
     const auto isAbove = [&](Window window) {
         const auto atoms = wmState(window);
         return std::find(atoms.begin(), atoms.end(), above) != atoms.end();
@@ -463,11 +464,11 @@ void X11WindowSystemTest::alwaysOnTopTogglesInPlace()
     const auto id = window.winId();
     if (beforeShowing) {
         for (const bool onTop : settings)
-            windows_->setAlwaysOnTop(id, onTop);
+            m_windows->setAlwaysOnTop(id, onTop);
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(windows_->frameGeometry(id).isValid());
+    QTRY_VERIFY(m_windows->frameGeometry(id).isValid());
     if (beforeShowing) {
         QTRY_COMPARE(isAbove(id), settings.back());
         QTest::qWait(settleMs);
@@ -476,41 +477,41 @@ void X11WindowSystemTest::alwaysOnTopTogglesInPlace()
     }
 
     QTest::qWait(settleMs);
-    const QRect frameBefore = windows_->frameGeometry(id);
-    XSelectInput(probe_, id, StructureNotifyMask);
-    XSync(probe_, False);
+    const QRect frameBefore = m_windows->frameGeometry(id);
+    XSelectInput(m_probe, id, StructureNotifyMask);
+    XSync(m_probe, False);
     for (const bool onTop : settings) {
-        windows_->setAlwaysOnTop(id, onTop);
+        m_windows->setAlwaysOnTop(id, onTop);
         QTRY_COMPARE(isAbove(id), onTop);
     }
     QTest::qWait(settleMs);
-    QCOMPARE(windows_->frameGeometry(id), frameBefore);
+    QCOMPARE(m_windows->frameGeometry(id), frameBefore);
     QCOMPARE(window.winId(), id);
     XEvent event;
-    QVERIFY2(!XCheckTypedWindowEvent(probe_, id, UnmapNotify, &event), "the window was unmapped");
-    QVERIFY2(!XCheckTypedWindowEvent(probe_, id, ReparentNotify, &event), "the window was taken from its frame");
+    QVERIFY2(!XCheckTypedWindowEvent(m_probe, id, UnmapNotify, &event), "the window was unmapped");
+    QVERIFY2(!XCheckTypedWindowEvent(m_probe, id, ReparentNotify, &event), "the window was taken from its frame");
 }
 
 void X11WindowSystemTest::vanishedWindowAnswersNothing()
 {
     const Window gone = rawWindow(QRect(0, 0, 10, 10));
-    XStoreName(probe_, gone, helpTitle);
-    XDestroyWindow(probe_, gone);
-    rawWindows_.clear();
-    XSync(probe_, False);
+    XStoreName(m_probe, gone, helpTitle);
+    XDestroyWindow(m_probe, gone);
+    m_rawWindows.clear();
+    XSync(m_probe, False);
 
-    QCOMPARE(windows_->windowTitle(gone), Text());
-    QCOMPARE(windows_->windowProcess(gone), std::int64_t { 0 });
-    QCOMPARE(windows_->frameGeometry(gone), QRect());
-    QVERIFY(!windows_->pointShowsWindow(gone, QPoint(5, 5)));
-    windows_->bringToTop(gone);
-    windows_->moveWindow(gone, QRect(0, 0, 100, 100));
-    windows_->setAlwaysOnTop(gone, true);
-    windows_->setAlwaysOnTop(gone, false);
-    QVERIFY(windows_->available()); // still here, and still answering
+    QCOMPARE(m_windows->windowTitle(gone), Text());
+    QCOMPARE(m_windows->windowProcess(gone), std::int64_t { 0 });
+    QCOMPARE(m_windows->frameGeometry(gone), QRect());
+    QVERIFY(!m_windows->pointShowsWindow(gone, QPoint(5, 5)));
+    m_windows->bringToTop(gone);
+    m_windows->moveWindow(gone, QRect(0, 0, 100, 100));
+    m_windows->setAlwaysOnTop(gone, true);
+    m_windows->setAlwaysOnTop(gone, false);
+    QVERIFY(m_windows->available()); // still here, and still answering
     auto own = showOwn(QStringLiteral("trainer"), QRect(100, 100, 200, 100));
     QVERIFY(own);
-    QCOMPARE(windows_->windowTitle(own->winId()), Text("trainer"));
+    QCOMPARE(m_windows->windowTitle(own->winId()), Text("trainer"));
 }
 
 void X11WindowSystemTest::foregroundWithoutWindowManager_data()
@@ -535,29 +536,29 @@ void X11WindowSystemTest::foregroundWithoutWindowManager()
     auto own = showOwn(QStringLiteral("trainer"), QRect(100, 100, 300, 200));
     QVERIFY(own);
     const auto id = own->winId();
-    QCOMPARE(windows_->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId> { id });
-    const Window child = XCreateSimpleWindow(probe_, id, 10, 10, 50, 50, 0, 0, 0);
-    XMapWindow(probe_, child);
-    XSync(probe_, False);
+    QCOMPARE(m_windows->windowsTitled(Text("trainer")), std::vector<WindowSystem::WindowId> { id });
+    const Window child = XCreateSimpleWindow(m_probe, id, 10, 10, 50, 50, 0, 0, 0);
+    XMapWindow(m_probe, child);
+    XSync(m_probe, False);
 
     if (focus == QLatin1String("client"))
-        XSetInputFocus(probe_, id, RevertToNone, CurrentTime);
+        XSetInputFocus(m_probe, id, RevertToNone, CurrentTime);
     else if (focus == QLatin1String("child"))
-        XSetInputFocus(probe_, child, RevertToNone, CurrentTime);
+        XSetInputFocus(m_probe, child, RevertToNone, CurrentTime);
     else if (focus == QLatin1String("pointer root")) {
-        XWarpPointer(probe_, None, DefaultRootWindow(probe_), 0, 0, 0, 0, 150, 150);
-        XSetInputFocus(probe_, PointerRoot, RevertToNone, CurrentTime);
+        XWarpPointer(m_probe, None, DefaultRootWindow(m_probe), 0, 0, 0, 0, 150, 150);
+        XSetInputFocus(m_probe, PointerRoot, RevertToNone, CurrentTime);
     } else
-        XSetInputFocus(probe_, None, RevertToNone, CurrentTime);
-    XSync(probe_, False);
-    QCOMPARE(windows_->foregroundWindow(), expectOwn ? id : WindowSystem::WindowId { 0 });
+        XSetInputFocus(m_probe, None, RevertToNone, CurrentTime);
+    XSync(m_probe, False);
+    QCOMPARE(m_windows->foregroundWindow(), expectOwn ? id : WindowSystem::WindowId { 0 });
 
-    XSetInputFocus(probe_, None, RevertToNone, CurrentTime);
-    XSync(probe_, False);
-    windows_->bringToTop(id);
-    QCOMPARE(windows_->foregroundWindow(), id);
-    XDestroyWindow(probe_, child);
-    XSync(probe_, False);
+    XSetInputFocus(m_probe, None, RevertToNone, CurrentTime);
+    XSync(m_probe, False);
+    m_windows->bringToTop(id);
+    QCOMPARE(m_windows->foregroundWindow(), id);
+    XDestroyWindow(m_probe, child);
+    XSync(m_probe, False);
 }
 
 QTEST_MAIN(X11WindowSystemTest)
