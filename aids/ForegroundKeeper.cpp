@@ -4,6 +4,7 @@
 #include "aids/DrillState.h"
 #include "platform/WindowSystem.h"
 #include "window/MainWindow.h"
+#include "window/TimerPeriods.h"
 
 #include <unistd.h>
 
@@ -56,7 +57,19 @@ void ForegroundKeeper::helpWatchTick()
         m_window.窗口置顶时钟.setPeriod(0);
         return;
     }
-    m_window.窗口置顶时钟.setPeriod(keeperPeriodMs);
+    m_window.窗口置顶时钟.setPeriod(TimerPeriods::keeperMs);
     m_window.setWindowVisible(true);
     m_window.setAlwaysOnTop(true);
+}
+
+void pauseKeeper(MainWindow& window)
+{
+    window.窗口置顶时钟.setPeriod(0);
+    window.setAlwaysOnTop(false);
+}
+
+void resumeKeeper(MainWindow& window)
+{
+    window.setAlwaysOnTop(true);
+    window.窗口置顶时钟.setPeriod(TimerPeriods::keeperMs);
 }

@@ -13,7 +13,6 @@ struct DrillState;
 class ForegroundKeeper {
 public:
     static constexpr auto helpViewerTitle = "使 用 说 明";
-    static constexpr int keeperPeriodMs = 1000;
 
     ForegroundKeeper(MainWindow& window, DrillState& state, WindowSystem& windowSystem);
 
@@ -27,3 +26,9 @@ private:
     DrillState& m_state;
     WindowSystem& m_windowSystem;
 };
+
+// Lets another window come in front of the trainer (a message box, the help
+// viewer): stops the keeper, then drops the window's always-on-top setting.
+void pauseKeeper(MainWindow& window);
+// The window on top again, then the keeper running: the end of a pause.
+void resumeKeeper(MainWindow& window);

@@ -8,12 +8,12 @@
 #include "platform/Shell.h"
 #include "platform/WindowSystem.h"
 #include "window/MainWindow.h"
+#include "window/TimerPeriods.h"
 
 namespace {
 constexpr auto aboutFile = "内容/关于.txt";
 constexpr auto aboutTitle = "关于：";
 constexpr auto helpFile = "help.chm";
-constexpr int helpWatchPeriodMs = 100;
 constexpr int viewerWaitMs = 100;
 } // namespace
 
@@ -29,21 +29,19 @@ HelpCommands::HelpCommands(MainWindow& window, MessageBox& messageBox, Shell& sh
 
 void HelpCommands::showAbout()
 {
-    m_window.窗口置顶时钟.setPeriod(0);
-    m_window.setAlwaysOnTop(false);
+    pauseKeeper(m_window);
     m_window.控制帮助时钟.setPeriod(0);
     const Text about = textOfBytes(readWholeFile(QString::fromUtf8(aboutFile)));
     m_messageBox.show(about, gbk(aboutTitle));
-    m_window.setAlwaysOnTop(true);
-    m_window.窗口置顶时钟.setPeriod(ForegroundKeeper::keeperPeriodMs);
-    m_window.控制帮助时钟.setPeriod(helpWatchPeriodMs);
+    resumeKeeper(m_window);
+    m_window.控制帮助时钟.setPeriod(TimerPeriods::helpWatchMs);
 }
 
 void HelpCommands::viewHelp()
 {
     m_shell.endHelpViewerTitled(gbk(ForegroundKeeper::helpViewerTitle));
-    m_window.窗口置顶时钟.setPeriod(0);
-    m_window.setAlwaysOnTop(false);
+    // The help watch puts the keeper back once it sees who came in front.
+    pauseKeeper(m_window);
     m_shell.openFile(QString::fromLatin1(helpFile));
     m_wait.wait(viewerWaitMs);
     if (!m_windowSystem.available() || m_windowSystem.foregroundWindow() == m_window.nativeHandle())

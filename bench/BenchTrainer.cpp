@@ -4,6 +4,7 @@
 #include "drill/Answers.h"
 #include "platform/Files.h"
 #include "window/MainWindow.h"
+#include "window/TimerPeriods.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr auto singleCharacterFile = "内容/单字.txt";
-constexpr int countingPeriodMs = 1;
 } // namespace
 
 BenchTrainer::BenchTrainer(std::size_t wordFileBytes)
@@ -57,7 +57,7 @@ bool BenchTrainer::answerCorrectly()
 {
     MainWindow& w = window();
     w.文字输入编辑框.setContent(w.显示文字透明标签.caption());
-    const bool correct = w.计数时钟.period() == countingPeriodMs;
+    const bool correct = w.计数时钟.period() == TimerPeriods::countingMs;
     m_trainer->answers().awardFlower();
     return correct;
 }

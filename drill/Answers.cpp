@@ -5,10 +5,10 @@
 #include "drill/Counts.h"
 #include "drill/WordSets.h"
 #include "window/MainWindow.h"
+#include "window/TimerPeriods.h"
 
 namespace {
 constexpr auto space = " ";
-constexpr int countingPeriodMs = 1;
 } // namespace
 
 Answers::Answers(MainWindow& window, DrillState& state, WordSets& wordSets)
@@ -46,7 +46,7 @@ void Answers::answerCorrect()
     m_window.输入判断图片框.setVisible(true);
     m_window.输入判断图片框.setPicture(MainWindow::correctPicture());
     m_window.是否奖励图形按钮.setVisible(true);
-    m_window.计数时钟.setPeriod(countingPeriodMs);
+    m_window.计数时钟.setPeriod(TimerPeriods::countingMs);
     m_window.奖励情况透明标签.setVisible(true);
     m_window.奖励结果图形按钮.setVisible(true);
     m_window.文字输入编辑框.setSelectionLength(-1);

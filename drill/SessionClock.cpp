@@ -2,15 +2,15 @@
 #include "drill/SessionClock.h"
 
 #include "aids/DrillState.h"
+#include "aids/ForegroundKeeper.h"
 #include "drill/Counts.h"
 #include "platform/MessageBox.h"
 #include "window/MainWindow.h"
+#include "window/TimerPeriods.h"
 
 #include <cmath>
 
 namespace {
-constexpr int clockPeriodMs = 1000;
-constexpr int keeperPeriodMs = 1000;
 constexpr double limitTolerance = 1e-7;
 constexpr auto timeUpText = "时间到了！";
 constexpr auto timeUpTitle = "注意：";
@@ -52,11 +52,9 @@ void SessionClock::showFigures()
 void SessionClock::timeUp()
 {
     m_window.计时时钟.setPeriod(0);
-    m_window.窗口置顶时钟.setPeriod(0);
-    m_window.setAlwaysOnTop(false);
+    pauseKeeper(m_window);
     m_messageBox.show(gbk(timeUpText), gbk(timeUpTitle));
-    m_window.setAlwaysOnTop(true);
-    m_window.窗口置顶时钟.setPeriod(keeperPeriodMs);
+    resumeKeeper(m_window);
     m_state.elapsedMinutes = 0;
     m_state.elapsedSeconds = 0;
 }
@@ -64,7 +62,7 @@ void SessionClock::timeUp()
 void SessionClock::keyPressedInInput()
 {
     if (m_window.计时时钟.period() == 0)
-        m_window.计时时钟.setPeriod(clockPeriodMs);
+        m_window.计时时钟.setPeriod(TimerPeriods::sessionClockMs);
 }
 
 void SessionClock::restart()
@@ -73,7 +71,7 @@ void SessionClock::restart()
                               &m_window.速度数标签, &m_window.计时标签 })
         label->setCaption(Text());
     m_window.文字输入编辑框.setContent(Text());
-    m_window.计时时钟.setPeriod(clockPeriodMs);
+    m_window.计时时钟.setPeriod(TimerPeriods::sessionClockMs);
     m_state.elapsedMinutes = 0;
     m_state.elapsedSeconds = 0;
     m_window.计时标签.setCaption(gbk("0 分 0 秒"));

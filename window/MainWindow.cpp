@@ -2,6 +2,7 @@
 #include "window/MainWindow.h"
 
 #include "window/EventDispatch.h"
+#include "window/TimerPeriods.h"
 
 #include <QApplication>
 #include <QFile>
@@ -105,9 +106,9 @@ MainWindow::MainWindow(WindowSystem& windowSystem)
     , 错误标签(m_client, QStringLiteral("错误标题"))
     , 正确数标签(m_client, QStringLiteral("正确数"))
     , 正确标签(m_client, QStringLiteral("正确标题"))
-    , 发音时钟(2000)
-    , 控制帮助时钟(100)
-    , 窗口置顶时钟(1000)
+    , 发音时钟(TimerPeriods::speechMs)
+    , 控制帮助时钟(TimerPeriods::helpWatchMs)
+    , 窗口置顶时钟(TimerPeriods::keeperMs)
     , 计时时钟(0)
     , 计数时钟(0)
     , 退出菜单项(m_fileMenu, gbk("退出"))

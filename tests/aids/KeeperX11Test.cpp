@@ -14,6 +14,7 @@
 #include "platform/X11WindowSystem.h"
 #include "window/Fonts.h"
 #include "window/MainWindow.h"
+#include "window/TimerPeriods.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,15 +43,13 @@ constexpr auto helpTitle = "使 用 说 明";
 constexpr auto otherTitle = "别的程序";
 constexpr auto viewerProgram = "jianwufeihua-help";
 constexpr QPoint clickOffset(270, 180);
-constexpr int keeperPeriodMs = 1000;
-constexpr int helpWatchPeriodMs = 100;
 // Polling limits: a program starting, one keeper period with the window
 // manager's answer, a few help-watch periods.
 constexpr int startTimeoutMs = 10000;
 constexpr int keeperWinsBackMs = 2500;
 constexpr int helpWatchReactsMs = 1000;
 // How long a message box is watched for a keeper tick before it is answered.
-constexpr int boxWatchMs = keeperPeriodMs + 600;
+constexpr int boxWatchMs = TimerPeriods::keeperMs + 600;
 // A message box still up after this is closed by force, and the case fails.
 constexpr int boxGuardMs = 20000;
 // How often "查看帮助" is given for a viewer quick enough to be spread over the screen.
@@ -245,8 +244,8 @@ void KeeperX11Test::holdWatches()
 
 void KeeperX11Test::releaseWatches()
 {
-    window().窗口置顶时钟.setPeriod(keeperPeriodMs);
-    window().控制帮助时钟.setPeriod(helpWatchPeriodMs);
+    window().窗口置顶时钟.setPeriod(TimerPeriods::keeperMs);
+    window().控制帮助时钟.setPeriod(TimerPeriods::helpWatchMs);
 }
 
 WindowSystem::WindowId KeeperX11Test::startOther(const QString& title, QRect place)
@@ -501,7 +500,7 @@ void KeeperX11Test::helpWatchLetsOnlyTheViewerThrough()
             },
             keeperWinsBackMs));
         QVERIFY(!hidden);
-        QCOMPARE(window().窗口置顶时钟.period(), keeperPeriodMs);
+        QCOMPARE(window().窗口置顶时钟.period(), TimerPeriods::keeperMs);
         return;
     }
 
@@ -514,7 +513,7 @@ void KeeperX11Test::helpWatchLetsOnlyTheViewerThrough()
     QVERIFY(next);
     QTRY_VERIFY_WITH_TIMEOUT(window().windowVisible() && viewable(trainerId()), helpWatchReactsMs);
     QTRY_VERIFY(keptAbove(trainerId()));
-    QCOMPARE(window().窗口置顶时钟.period(), keeperPeriodMs);
+    QCOMPARE(window().窗口置顶时钟.period(), TimerPeriods::keeperMs);
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
     QVERIFY(stackIndex(trainerId()) > stackIndex(next));
     QVERIFY(stackIndex(trainerId()) > stackIndex(other));
@@ -650,8 +649,8 @@ void KeeperX11Test::messageBoxStaysAnswerable()
 
     QVERIFY(window().alwaysOnTop());
     QTRY_VERIFY(keptAbove(trainerId()));
-    QCOMPARE(window().窗口置顶时钟.period(), keeperPeriodMs);
-    QCOMPARE(window().控制帮助时钟.period(), helpWatchPeriodMs);
+    QCOMPARE(window().窗口置顶时钟.period(), TimerPeriods::keeperMs);
+    QCOMPARE(window().控制帮助时钟.period(), TimerPeriods::helpWatchMs);
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
 }
 
@@ -676,7 +675,7 @@ void KeeperX11Test::watchBox(BoxSeen& seen)
     const int ticksBefore = m_keeperTicks;
     static_cast<void>(QTest::qWaitFor([&] { return m_keeperTicks > ticksBefore; }, boxWatchMs));
     seen.keeperTicked = m_keeperTicks > ticksBefore;
-    QTest::qWait(helpWatchPeriodMs); // the window manager's answer to whatever the tick asked
+    QTest::qWait(TimerPeriods::helpWatchMs); // the window manager's answer to whatever the tick asked
 
     const QRect frame = serverFrame(id);
     seen.overTheTrainer = serverFrame(trainerId()).contains(frame.center());
