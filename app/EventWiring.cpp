@@ -15,11 +15,8 @@ void wireEvents(MainWindow& w, const Handlers& h)
     // unit or menu item              event                 handler
     w.onCreated = h.onMainWindowCreated;
     w.退出菜单项.onChosen = h.quitProgram;
-    w.五分钟菜单项.onChosen = [&c = h.clock] { c.chooseFiveMinutes(); };
-    w.十分钟菜单项.onChosen = [&c = h.clock] { c.chooseTenMinutes(); };
-    w.二十分钟菜单项.onChosen = [&c = h.clock] { c.chooseTwentyMinutes(); };
-    w.三十分钟菜单项.onChosen = [&c = h.clock] { c.chooseThirtyMinutes(); };
-    w.无限制菜单项.onChosen = [&c = h.clock] { c.chooseNoLimit(); };
+    for (std::size_t row = 0; row < w.时间限制菜单项.size(); ++row)
+        w.时间限制菜单项[row]->onChosen = [&c = h.clock, row] { c.chooseLimit(row); };
     w.关于菜单项.onChosen = [&a = h.help] { a.showAbout(); };
     w.查看帮助菜单项.onChosen = [&a = h.help] { a.viewHelp(); };
     w.选择单字单选框.onClicked = [&s = h.wordSets] { s.chooseSingleCharacters(); };

@@ -6,6 +6,7 @@
 #include "drill/Counts.h"
 #include "platform/MessageBox.h"
 #include "window/MainWindow.h"
+#include "window/TimeLimits.h"
 #include "window/TimerPeriods.h"
 
 #include <cmath>
@@ -78,17 +79,12 @@ void SessionClock::restart()
     m_window.文字输入编辑框.setFocus();
 }
 
-void SessionClock::chooseLimit(int seconds, MenuItemUnit& item, const char* caption)
+void SessionClock::chooseLimit(std::size_t row)
 {
-    m_state.timeLimitSeconds = seconds;
-    for (MenuItemUnit* each : { &m_window.五分钟菜单项, &m_window.十分钟菜单项, &m_window.二十分钟菜单项,
-                                &m_window.三十分钟菜单项, &m_window.无限制菜单项 })
-        each->setChecked(each == &item);
-    m_window.显示预设时间透明标签.setCaption(gbk(caption));
+    const TimeLimit& limit = timeLimits[row];
+    m_state.timeLimitSeconds = limit.seconds;
+    // Every item of the menu, in its order: only the chosen one keeps its mark.
+    for (std::size_t each = 0; each < m_window.时间限制菜单项.size(); ++each)
+        m_window.时间限制菜单项[each]->setChecked(each == row);
+    m_window.显示预设时间透明标签.setCaption(gbk(limit.caption));
 }
-
-void SessionClock::chooseFiveMinutes() { chooseLimit(300, m_window.五分钟菜单项, "限时 5 分钟"); }
-void SessionClock::chooseTenMinutes() { chooseLimit(600, m_window.十分钟菜单项, "限时 10 分钟"); }
-void SessionClock::chooseTwentyMinutes() { chooseLimit(1200, m_window.二十分钟菜单项, "限时 20 分钟"); }
-void SessionClock::chooseThirtyMinutes() { chooseLimit(1800, m_window.三十分钟菜单项, "限时 30 分钟"); }
-void SessionClock::chooseNoLimit() { chooseLimit(0, m_window.无限制菜单项, "无时间限制"); }

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Text.h"
+#include <cstddef>
 
 class MainWindow;
-class MenuItemUnit;
 class MessageBox;
 struct DrillState;
 
@@ -19,15 +18,12 @@ public:
     void keyPressedInInput();
     void restart();
 
-    void chooseFiveMinutes();
-    void chooseTenMinutes();
-    void chooseTwentyMinutes();
-    void chooseThirtyMinutes();
-    void chooseNoLimit();
+    // The menu item of a time limit, the row-th of timeLimits
+    // (window/TimeLimits.h): the limit, its check mark alone, its caption.
+    void chooseLimit(std::size_t row);
 
 private:
     void showFigures();
-    void chooseLimit(int seconds, MenuItemUnit& item, const char* caption);
     void timeUp();
 
     MainWindow& m_window;

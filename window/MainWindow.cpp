@@ -2,11 +2,13 @@
 #include "window/MainWindow.h"
 
 #include "window/EventDispatch.h"
+#include "window/TimeLimits.h"
 #include "window/TimerPeriods.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -60,18 +62,18 @@ QWidget* makeClient(QMainWindow* window)
     return client;
 }
 
-QMenu* makeMenu(QMainWindow* window, const char* title)
+std::vector<std::unique_ptr<MenuItemUnit>> timeLimitItems(QObject* owner)
 {
-    return window->menuBar()->addMenu(QString::fromUtf8(title));
+    std::vector<std::unique_ptr<MenuItemUnit>> items;
+    for (const TimeLimit& limit : timeLimits)
+        items.push_back(std::make_unique<MenuItemUnit>(owner, gbk(limit.menuText)));
+    return items;
 }
 
 } // namespace
 
 MainWindow::MainWindow(WindowSystem& windowSystem)
     : m_client(makeClient(this))
-    , m_fileMenu(makeMenu(this, "文件"))
-    , m_timeMenu(makeMenu(this, "选择时间"))
-    , m_helpMenu(makeMenu(this, "帮助"))
     , 超级链接框1(m_client, QStringLiteral("网站链接"), linkSlogan())
     , 控制发音选择框(m_client, gbk("发    音"))
     , 提示透明标签(m_client, QStringLiteral("提示"))
@@ -111,16 +113,13 @@ MainWindow::MainWindow(WindowSystem& windowSystem)
     , 窗口置顶时钟(TimerPeriods::keeperMs)
     , 计时时钟(0)
     , 计数时钟(0)
-    , 退出菜单项(m_fileMenu, gbk("退出"))
-    , 五分钟菜单项(m_timeMenu, gbk(" 5 分钟"))
-    , 十分钟菜单项(m_timeMenu, gbk("10 分钟"))
-    , 二十分钟菜单项(m_timeMenu, gbk("20 分钟"))
-    , 三十分钟菜单项(m_timeMenu, gbk("30 分钟"))
-    , 无限制菜单项(m_timeMenu, gbk("无限制"))
-    , 关于菜单项(m_helpMenu, gbk("关于"))
-    , 查看帮助菜单项(m_helpMenu, gbk("查看帮助"))
+    , 退出菜单项(this, gbk("退出"))
+    , 时间限制菜单项(timeLimitItems(this))
+    , 关于菜单项(this, gbk("关于"))
+    , 查看帮助菜单项(this, gbk("查看帮助"))
     , m_windowSystem(windowSystem)
 {
+    createMenuBar();
     setUpWindow();
     placeUnits();
     lookUnits();
@@ -144,6 +143,19 @@ QByteArray MainWindow::wrongPicture()
     return picture;
 }
 
+void MainWindow::createMenuBar()
+{
+    // The menus and their items in the order the learner sees them.
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件"));
+    file->addAction(退出菜单项.action());
+    QMenu* time = menuBar()->addMenu(QStringLiteral("选择时间"));
+    for (const auto& item : 时间限制菜单项)
+        time->addAction(item->action());
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
+    help->addAction(关于菜单项.action());
+    help->addAction(查看帮助菜单项.action());
+}
+
 void MainWindow::setUpWindow()
 {
     setWindowTitle(QStringLiteral("键舞飞花"));
@@ -155,8 +167,9 @@ void MainWindow::setUpWindow()
     m_client->setAutoFillBackground(true);
     m_client->setMinimumSize(clientWidth, clientHeight);
     fitOuterSize(QSize(assumedFrameWidth, assumedFrameHeight));
-    for (MenuItemUnit* item : { &五分钟菜单项, &十分钟菜单项, &二十分钟菜单项, &三十分钟菜单项, &无限制菜单项 })
-        item->setChecked(item == &无限制菜单项);
+    // No limit to start with.
+    for (std::size_t row = 0; row < timeLimits.size(); ++row)
+        时间限制菜单项[row]->setChecked(timeLimits[row].seconds == 0);
     centreOnScreen();
 }
 

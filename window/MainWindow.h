@@ -62,11 +62,8 @@ public:
     std::vector<Unit*> stackingOrder();
 
 private:
-    // Built before the units, which live on them.
+    // Built before the units, which live on it.
     QWidget* m_client;
-    QMenu* m_fileMenu;
-    QMenu* m_timeMenu;
-    QMenu* m_helpMenu;
 
 public:
     // --- units, in stacking order (the first lies on top) ---
@@ -114,11 +111,8 @@ public:
 
     // --- menu items ---
     MenuItemUnit 退出菜单项;
-    MenuItemUnit 五分钟菜单项;
-    MenuItemUnit 十分钟菜单项;
-    MenuItemUnit 二十分钟菜单项;
-    MenuItemUnit 三十分钟菜单项;
-    MenuItemUnit 无限制菜单项;
+    // One item per row of timeLimits (window/TimeLimits.h), in its order.
+    std::vector<std::unique_ptr<MenuItemUnit>> 时间限制菜单项;
     MenuItemUnit 关于菜单项;
     MenuItemUnit 查看帮助菜单项;
 
@@ -133,6 +127,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void createMenuBar();
     void setUpWindow();
     void fitOuterSize(QSize frame);
     void placeUnits();

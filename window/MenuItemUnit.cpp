@@ -2,10 +2,9 @@
 #include "window/MenuItemUnit.h"
 
 #include <QAction>
-#include <QMenu>
 
-MenuItemUnit::MenuItemUnit(QMenu* menu, const Text& caption)
-    : m_action(menu->addAction(toQString(caption)))
+MenuItemUnit::MenuItemUnit(QObject* owner, const Text& caption)
+    : m_action(new QAction(toQString(caption), owner))
 {
     QObject::connect(m_action, &QAction::triggered, m_action, [this] {
         if (onChosen)

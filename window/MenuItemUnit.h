@@ -6,13 +6,13 @@
 #include <functional>
 
 class QAction;
-class QMenu;
+class QObject;
 
 // An item of a menu of the menu bar: chosen raises its event; its check mark
-// shows at once when written.
+// shows at once when written. The window puts it into its menu.
 class MenuItemUnit {
 public:
-    MenuItemUnit(QMenu* menu, const Text& caption);
+    MenuItemUnit(QObject* owner, const Text& caption);
 
     QAction* action() const { return m_action; }
     Text caption() const;

@@ -2,6 +2,7 @@
 // The foreground keeper and the help watch against a desktop the test sets.
 #include "aids/ForegroundKeeper.h"
 #include "drill/SessionClock.h"
+#include "tests/support/TimeLimitItems.h"
 #include "tests/support/TrainerFixture.h"
 
 #include <unistd.h>
@@ -113,7 +114,7 @@ void ForegroundKeeperTest::helpWatch()
 void ForegroundKeeperTest::timeUpBoxStaysAnswerable()
 {
     MainWindow& w = f->window();
-    w.五分钟菜单项.action()->trigger();
+    timeLimitItem(w, " 5 分钟")->action()->trigger();
     // The box is the trainer's own window, in front while it is up.
     f->desktop.front = otherWindow;
     f->desktop.frontTitle = gbk("注意：");

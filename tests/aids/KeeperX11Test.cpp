@@ -12,6 +12,7 @@
 #include "platform/QtMessageBox.h"
 #include "platform/RandomDraw.h"
 #include "platform/X11WindowSystem.h"
+#include "tests/support/TimeLimitItems.h"
 #include "window/Fonts.h"
 #include "window/MainWindow.h"
 #include "window/TimerPeriods.h"
@@ -627,7 +628,7 @@ void KeeperX11Test::messageBoxStaysAnswerable()
     guard.start(boxGuardMs);
     QTimer::singleShot(0, this, [this, &seen] { watchBox(seen); });
     if (box == QLatin1String("time-up")) {
-        window().五分钟菜单项.action()->trigger();
+        timeLimitItem(window(), " 5 分钟")->action()->trigger();
         m_trainer->state().elapsedMinutes = 4;
         m_trainer->state().elapsedSeconds = 59;
         m_trainer->clock().tick();

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session clock, its figures, the time limits and the time-up message.
 #include "drill/SessionClock.h"
+#include "tests/support/TimeLimitItems.h"
 #include "tests/support/TrainerFixture.h"
+#include "window/TimeLimits.h"
+
+#include <QAction>
+#include <algorithm>
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -136,37 +141,52 @@ void SessionClockTest::restartOnReleaseOnly()
 
 void SessionClockTest::timeLimitMenu_data()
 {
-    QTest::addColumn<int>("item");
+    // Every limit chosen from the start and from every limit before it.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("chosen");
     QTest::addColumn<int>("seconds");
     QTest::addColumn<std::string>("caption");
-    QTest::newRow("5") << 0 << 300 << gbk("限时 5 分钟");
-    QTest::newRow("10") << 1 << 600 << gbk("限时 10 分钟");
-    QTest::newRow("20") << 2 << 1200 << gbk("限时 20 分钟");
-    QTest::newRow("30") << 3 << 1800 << gbk("限时 30 分钟");
-    QTest::newRow("none") << 4 << 0 << gbk("无时间限制");
+    for (const TimeLimit& chosen : timeLimits) {
+        const QString chosenText = QString::fromUtf8(chosen.menuText);
+        QTest::addRow("at start, then %s", chosen.menuText)
+            << QString() << chosenText << chosen.seconds << gbk(chosen.caption);
+        for (const TimeLimit& before : timeLimits)
+            QTest::addRow("%s, then %s", before.menuText, chosen.menuText)
+                << QString::fromUtf8(before.menuText) << chosenText << chosen.seconds << gbk(chosen.caption);
+    }
 }
 
 void SessionClockTest::timeLimitMenu()
 {
-    QFETCH(int, item);
+    QFETCH(QString, before);
+    QFETCH(QString, chosen);
     QFETCH(int, seconds);
     QFETCH(std::string, caption);
     MainWindow& w = f->window();
-    MenuItemUnit* items[]
-        = { &w.五分钟菜单项, &w.十分钟菜单项, &w.二十分钟菜单项, &w.三十分钟菜单项, &w.无限制菜单项 };
-    w.三十分钟菜单项.action()->trigger(); // some other limit first
-    items[item]->action()->trigger();
+    // The items as the menu bar holds them, each found by its text.
+    const QList<QAction*> items = timeMenuActions(w);
+    const auto item = [&](const QString& text) {
+        const auto found = std::find_if(items.begin(), items.end(), [&](QAction* a) { return a->text() == text; });
+        return found == items.end() ? nullptr : *found;
+    };
+    if (!before.isEmpty()) {
+        QVERIFY(item(before));
+        item(before)->trigger();
+    }
+    QVERIFY(item(chosen));
+    item(chosen)->trigger();
     QCOMPARE(f->state().timeLimitSeconds, seconds);
     QCOMPARE(w.显示预设时间透明标签.caption(), caption);
-    for (int i = 0; i < 5; ++i)
-        QCOMPARE(items[i]->checked(), i == item);
+    for (QAction* each : items)
+        QVERIFY2(each->isChecked() == (each == item(chosen)),
+                 qPrintable(each->text() + (each->isChecked() ? " is checked" : " is not checked")));
     QCOMPARE(w.计时时钟.period(), 0); // choosing a limit leaves the clock alone
 }
 
 void SessionClockTest::timeUpAtTheLimit()
 {
     MainWindow& w = f->window();
-    w.五分钟菜单项.action()->trigger();
+    timeLimitItem(w, " 5 分钟")->action()->trigger();
     w.正确数标签.setCaption("10");
     w.计时时钟.setPeriod(1000);
     bool onTopDuringBox = true;
@@ -201,7 +221,7 @@ void SessionClockTest::timeUpAtTheLimit()
 void SessionClockTest::passedLimitDoesNotFire()
 {
     tickTimes(720);
-    f->window().十分钟菜单项.action()->trigger();
+    timeLimitItem(f->window(), "10 分钟")->action()->trigger();
     tickTimes(5);
     QVERIFY(f->messageBox.shown.empty());
 }

@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end drills of the built trainer, as a learner at the keyboard would run them.
 
-    drill_scenarios.py PROGRAM SCENARIO
+    drill_scenarios.py PROGRAM SCENARIO TIME_LIMIT_TABLE
 
 Each scenario starts the program from a fresh working folder on the display
 it is given (an Xvfb with openbox), reads the window through AT-SPI and types
-with xdotool. Exit code 0 when the scenario holds, 1 with a message when it
+with xdotool. TIME_LIMIT_TABLE is the program that prints the trainer's
+table of time limits (time_limit_table). Exit code 0 when the scenario holds, 1 with a message when it
 does not, 77 when it needs something this machine lacks.
 """
 
@@ -18,11 +19,13 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pinyin_input_method import InputMethodMissing, PinyinInputMethod  # noqa: E402
+from time_limits import readTable  # noqa: E402
 from trainer_session import StepFailed, TrainerSession  # noqa: E402
 
 SKIPPED = 77
 MODE_RADIOS = ("一个字", "两个字", "三个字", "四个字")
-TIME_LIMIT_ITEMS = (" 5 分钟", "10 分钟", "20 分钟", "30 分钟", "无限制")
+# The trainer's time limits in menu order, read from its table at the start of a run.
+TIME_LIMITS = ()
 # A wait that must pass before "the clock did not start" means anything.
 CLOCK_SILENCE_S = 1.3
 # Tries at drawing an item that libpinyin offers under the hint's letters.
@@ -221,27 +224,32 @@ def modeKeys(program):
         expect(session.caption("计时"), "计时器", "keys that moved the focus started the clock")
 
 
-# Menu item, the caption of the preset time it leads to.
-TIME_LIMIT_STEPS = (
-    (" 5 分钟", "限时 5 分钟"),
-    ("30 分钟", "限时 30 分钟"),
-    ("10 分钟", "限时 10 分钟"),
-    ("无限制", "无时间限制"),
-    ("20 分钟", "限时 20 分钟"),
-)
+def timeLimitSteps(limits):
+    """Every limit once, taken alternately from both ends of the menu, not in its own order."""
+    order = []
+    front, back = 0, len(limits) - 1
+    while front <= back:
+        order.append(limits[front])
+        if back != front:
+            order.append(limits[back])
+        front, back = front + 1, back - 1
+    return order
 
 
 def timeLimitMenu(program):
     """Time limits chosen with the mouse in the menu: the caption and one check mark follow."""
-    with TrainerSession(program) as session:
+    items = [limit.menuText for limit in TIME_LIMITS]
+    with TrainerSession(program, menuItems=items) as session:
+        def checked():
+            return [i for i in items if session.isChecked(i)]
+
         expect(session.caption("预设时间"), "目前无时间限制", "no time limit at start")
-        expect([i for i in TIME_LIMIT_ITEMS if session.isChecked(i)], ["无限制"], "check marks at start")
-        for item, caption in TIME_LIMIT_STEPS:
-            session.chooseMenuItem("选择时间", item)
-            session.waitForCaption("预设时间", caption)
-            session.waitFor(f"{item!r} to carry the only check mark",
-                            lambda: [i for i in TIME_LIMIT_ITEMS if session.isChecked(i)] == [item],
-                            shows=lambda: [i for i in TIME_LIMIT_ITEMS if session.isChecked(i)])
+        expect(checked(), ["无限制"], "check marks at start")
+        for limit in timeLimitSteps(TIME_LIMITS):
+            session.chooseMenuItem("选择时间", limit.menuText)
+            session.waitForCaption("预设时间", limit.caption)
+            session.waitFor(f"{limit.menuText!r} to carry the only check mark",
+                            lambda: checked() == [limit.menuText], shows=checked)
         expect(session.caption("计时"), "计时器", "choosing a limit does not start the clock")
         session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
 
@@ -457,10 +465,12 @@ SCENARIOS = {
 
 
 def main(argv):
-    if len(argv) != 3 or argv[2] not in SCENARIOS:
-        print(f"usage: {argv[0]} PROGRAM {{{','.join(SCENARIOS)}}}", file=sys.stderr)
+    global TIME_LIMITS
+    if len(argv) != 4 or argv[2] not in SCENARIOS:
+        print(f"usage: {argv[0]} PROGRAM {{{','.join(SCENARIOS)}}} TIME_LIMIT_TABLE", file=sys.stderr)
         return 2
-    program, scenario = argv[1], argv[2]
+    program, scenario, table = argv[1:4]
+    TIME_LIMITS = readTable(table)
     try:
         SCENARIOS[scenario](program)
     except InputMethodMissing as missing:

@@ -33,8 +33,8 @@ UNIT_NAMES = (
     "奖励情况", "奖励标记", "小红花", "判断图片", "预设时间", "小写拼音", "大写拼音",
     "一个字", "两个字", "三个字", "四个字", "重 开 始", "换 一 个", "拼音提示", "发    音",
 )
-MENU_NAMES = ("文件", "退出", "选择时间", " 5 分钟", "10 分钟", "20 分钟", "30 分钟", "无限制",
-              "帮助", "关于", "查看帮助")
+# Menus and menu items every run waits for; a run can name more (the time limits).
+MENU_NAMES = ("文件", "退出", "选择时间", "帮助", "关于", "查看帮助")
 
 CLOCK_PATTERN = re.compile(r"^(\d+) 分 (\d+) 秒$")
 
@@ -46,8 +46,9 @@ class StepFailed(AssertionError):
 class TrainerSession:
     """Starts the trainer from a fresh working folder, reads its units and types into it."""
 
-    def __init__(self, program, environment=None):
+    def __init__(self, program, environment=None, menuItems=()):
         self.program = os.path.abspath(program)
+        self.menuNames = MENU_NAMES + tuple(menuItems)
         self.folder = tempfile.mkdtemp(prefix="jw-e2e-")
         self.environment = self._programEnvironment(environment or {})
         self.process = None
@@ -164,7 +165,7 @@ class TrainerSession:
                 except GLib.Error:
                     found = {}
                 missing = [n for n in UNIT_NAMES if n not in found]
-                missing += [n for n in MENU_NAMES if n not in self.menu]
+                missing += [n for n in self.menuNames if n not in self.menu]
                 if not missing:
                     self.units = found
                     return

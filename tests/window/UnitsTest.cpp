@@ -3,9 +3,12 @@
 #include "tests/support/RecordingServices.h"
 #include "window/ControlTheme.h"
 #include "window/MainWindow.h"
+#include "window/TimeLimits.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMovie>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +30,7 @@ private slots:
     void pictureBox_data();
     void pictureBox();
     void templateStartsAsDrawn();
+    void menuBarAsListed();
     void themeSchemes_data();
     void themeSchemes();
 
@@ -170,9 +174,6 @@ void UnitsTest::templateStartsAsDrawn()
     QCOMPARE(w.窗口置顶时钟.period(), 1000);
     QCOMPARE(w.计时时钟.period(), 0);
     QCOMPARE(w.计数时钟.period(), 0);
-    QVERIFY(w.无限制菜单项.checked());
-    QCOMPARE(w.五分钟菜单项.caption(), gbk(" 5 分钟"));
-    QVERIFY(!w.五分钟菜单项.checked());
     QCOMPARE(textLength(MainWindow::linkSlogan()), 59);
     // The first unit of the stacking order lies on top of the others.
     QCOMPARE(w.centralWidget()->children().last(), static_cast<QObject*>(w.超级链接框1.widget()));
@@ -182,6 +183,28 @@ void UnitsTest::templateStartsAsDrawn()
     for (Unit* unit : w.stackingOrder())
         QVERIFY2(w.centralWidget()->rect().contains(unit->widget()->geometry()),
                  qPrintable(unit->widget()->accessibleName()));
+}
+
+void UnitsTest::menuBarAsListed()
+{
+    // Each menu with its items as the menu bar shows them; a check mark as "✓".
+    QStringList shown;
+    for (QAction* menu : m_window->menuBar()->actions()) {
+        QStringList items;
+        for (QAction* item : menu->menu()->actions())
+            items << item->text() + (item->isChecked() ? QStringLiteral("✓") : QString());
+        shown << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+    }
+    // The limits in the table's order, none of them set at start.
+    QStringList limits;
+    for (const TimeLimit& limit : timeLimits) {
+        const QString text = QString::fromUtf8(limit.menuText);
+        limits << (text == QStringLiteral("无限制") ? text + QStringLiteral("✓") : text);
+    }
+    QCOMPARE(shown,
+             QStringList({ QStringLiteral("文件: 退出"),
+                           QStringLiteral("选择时间: ") + limits.join(QStringLiteral(", ")),
+                           QStringLiteral("帮助: 关于, 查看帮助") }));
 }
 
 void UnitsTest::themeSchemes_data()
