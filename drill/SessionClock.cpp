@@ -4,6 +4,7 @@
 #include "aids/DrillState.h"
 #include "aids/ForegroundKeeper.h"
 #include "drill/Counts.h"
+#include "drill/Figures.h"
 #include "platform/MessageBox.h"
 #include "window/MainWindow.h"
 #include "window/TimeLimits.h"
@@ -38,16 +39,11 @@ void SessionClock::tick()
 
 void SessionClock::showFigures()
 {
-    m_window.计时标签.setCaption(textFromNumber(m_state.elapsedMinutes) + gbk(" 分 ")
-                                 + textFromNumber(m_state.elapsedSeconds) + gbk(" 秒"));
-
-    const double correct = Counts::read(m_window.正确数标签);
-    const double wrong = Counts::read(m_window.错误数标签);
-    const int accuracy = integerPart(correct / (correct + wrong) * 100);
-    m_window.正确率数标签.setCaption(textFromNumber(accuracy) + " %");
-
-    const double minutes = m_state.elapsedMinutes + m_state.elapsedSeconds / 60.0;
-    m_window.速度数标签.setCaption(textFromNumber(integerPart(Counts::read(m_window.正确数标签) / minutes)));
+    m_window.计时标签.setCaption(Figures::elapsedTime(m_state.elapsedMinutes, m_state.elapsedSeconds));
+    m_window.正确率数标签.setCaption(
+        Figures::accuracy(Counts::read(m_window.正确数标签), Counts::read(m_window.错误数标签)));
+    m_window.速度数标签.setCaption(
+        Figures::speed(Counts::read(m_window.正确数标签), m_state.elapsedMinutes, m_state.elapsedSeconds));
 }
 
 void SessionClock::timeUp()
@@ -75,7 +71,7 @@ void SessionClock::restart()
     m_window.计时时钟.setPeriod(TimerPeriods::sessionClockMs);
     m_state.elapsedMinutes = 0;
     m_state.elapsedSeconds = 0;
-    m_window.计时标签.setCaption(gbk("0 分 0 秒"));
+    m_window.计时标签.setCaption(Figures::elapsedTime(0, 0));
     m_window.文字输入编辑框.setFocus();
 }
 
