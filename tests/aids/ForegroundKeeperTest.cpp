@@ -2,12 +2,11 @@
 // The foreground keeper and the help watch against a desktop the test sets.
 #include "aids/ForegroundKeeper.h"
 #include "drill/SessionClock.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TimeLimitItems.h"
 #include "tests/support/TrainerFixture.h"
 
 #include <unistd.h>
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 constexpr WindowSystem::WindowId otherWindow = 0x4200001;

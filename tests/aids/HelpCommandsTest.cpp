@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // About, the help file and the web link.
 #include "aids/HelpCommands.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
-
-Q_DECLARE_METATYPE(std::string)
 
 class HelpCommandsTest : public QObject {
     Q_OBJECT

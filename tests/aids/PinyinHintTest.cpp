@@ -2,6 +2,7 @@
 // Who shows, hides and fills the pinyin hint.
 #include "aids/PinyinHint.h"
 #include "drill/WordSets.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
 class PinyinHintTest : public QObject {

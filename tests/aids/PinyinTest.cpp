@@ -4,6 +4,7 @@
 #include "aids/Pinyin.h"
 #include "aids/PinyinTable.h"
 #include "platform/Text.h"
+#include "tests/support/TestText.h"
 
 #include <QSet>
 #include <QStringList>
@@ -11,8 +12,6 @@
 
 #include <climits>
 #include <set>
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 

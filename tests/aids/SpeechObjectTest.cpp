@@ -2,6 +2,7 @@
 // The speech object: the voice it chooses, the rates it takes, what it hands
 // to the engine, and the empty object that does nothing.
 #include "aids/SpeechObject.h"
+#include "tests/support/TestText.h"
 
 #include "platform/EspeakSpeechEngine.h"
 

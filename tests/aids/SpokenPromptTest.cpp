@@ -2,6 +2,7 @@
 // The spoken prompt's tick and its check box.
 #include "aids/SpokenPrompt.h"
 #include "aids/SpeechObject.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
 class SpokenPromptTest : public QObject {

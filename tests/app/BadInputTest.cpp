@@ -3,13 +3,12 @@
 // and help file: nothing crashes or hangs, and each behaves as designed.
 #include "aids/ForegroundKeeper.h"
 #include "drill/WordSets.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
 #include <QFile>
 
 #include <unistd.h>
-
-Q_DECLARE_METATYPE(std::string)
 
 class BadInputTest : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and ending the trainer.
 #include "aids/SpeechObject.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
 #include <QProcess>

@@ -2,6 +2,7 @@
 // Judging typed answers, counting them and the rewards.
 #include "drill/Answers.h"
 #include "drill/WordSets.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
 #include <QLineEdit>

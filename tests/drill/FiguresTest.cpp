@@ -2,10 +2,9 @@
 // The session clock's figures worked out of plain numbers: the worked
 // examples of the drill's description, and the edges of cutting off.
 #include "drill/Figures.h"
+#include "tests/support/TestText.h"
 
 #include <QTest>
-
-Q_DECLARE_METATYPE(std::string)
 
 class FiguresTest : public QObject {
     Q_OBJECT

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session clock, its figures, the time limits and the time-up message.
 #include "drill/SessionClock.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TimeLimitItems.h"
 #include "tests/support/TrainerFixture.h"
 #include "window/TimeLimits.h"
 
 #include <QAction>
 #include <algorithm>
-
-Q_DECLARE_METATYPE(std::string)
 
 class SessionClockTest : public QObject {
     Q_OBJECT

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Word sets and the drawn item, on word files the tests write.
 #include "drill/WordSets.h"
+#include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
 #include <cstdio>
 #include <map>
-
-Q_DECLARE_METATYPE(std::string)
 
 class WordSetsTest : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 // the first case that needs it; the case without data runs before it and
 // the shutdown case comes last.
 #include "platform/EspeakSpeechEngine.h"
+#include "tests/support/TestText.h"
 
 #include <QTemporaryDir>
 #include <QTest>

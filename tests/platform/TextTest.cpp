@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The GBK text rules every caption, count and answer goes through.
 #include "platform/Text.h"
+#include "tests/support/TestText.h"
 
 #include <QTest>
 
 #include <climits>
 #include <cmath>
 #include <limits>
-
-Q_DECLARE_METATYPE(std::string)
 
 namespace {
 // GBK fixtures are written as bytes: 中 D6D0, 文 CEC4, full-width space A1A1.

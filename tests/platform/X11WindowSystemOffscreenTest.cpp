@@ -2,6 +2,7 @@
 // Without an X display the window-system service says so and answers
 // nothing; under Wayland the program asks Qt for its X11 platform.
 #include "platform/X11WindowSystem.h"
+#include "tests/support/TestText.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -3,6 +3,7 @@
 // this test and of a second program, read back through a connection of the
 // test's own.
 #include "platform/X11WindowSystem.h"
+#include "tests/support/TestText.h"
 
 #include <QApplication>
 #include <QMouseEvent>

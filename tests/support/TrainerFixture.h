@@ -7,6 +7,7 @@
 #include "app/Trainer.h"
 #include "platform/RandomDraw.h"
 #include "tests/support/RecordingServices.h"
+#include "tests/support/TestText.h"
 #include "window/MainWindow.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 // The input box as the drill relies on it: content writes, byte selections,
 // the byte limit, and input-method commits.
 #include "tests/support/RecordingServices.h"
+#include "tests/support/TestText.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -9,8 +10,6 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
-
-Q_DECLARE_METATYPE(std::string)
 
 class EditBoxTest : public QObject {
     Q_OBJECT

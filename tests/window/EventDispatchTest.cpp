@@ -2,6 +2,7 @@
 // The order in which keys and the mouse reach the window and its units.
 #include "window/EventDispatch.h"
 #include "tests/support/RecordingServices.h"
+#include "tests/support/TestText.h"
 #include "window/MainWindow.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The unit kinds other than the input box, and the window template.
 #include "tests/support/RecordingServices.h"
+#include "tests/support/TestText.h"
 #include "window/ControlTheme.h"
 #include "window/MainWindow.h"
 #include "window/TimeLimits.h"
@@ -12,8 +13,6 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QTest>
-
-Q_DECLARE_METATYPE(std::string)
 
 class UnitsTest : public QObject {
     Q_OBJECT
