@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aids/SpeechObject.h"
 
+#include "platform/Log.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,15 +43,21 @@ SpeechObject::SpeechObject(std::unique_ptr<SpeechEngine> engine)
 
 void SpeechObject::create()
 {
-    if (!m_engine)
+    if (!m_engine) {
+        qCInfo(speechLog, "no speech engine: the spoken prompt stays silent");
         return;
-    for (const SpeechEngine::Voice& voice : m_engine->voices()) {
+    }
+    const std::vector<SpeechEngine::Voice> voices = m_engine->voices();
+    for (const SpeechEngine::Voice& voice : voices) {
         if (namesChinese(voice.description)) {
             // The search ends at the first match, whether it can be selected or not.
-            m_engine->selectVoice(voice.name);
+            if (!m_engine->selectVoice(voice.name))
+                qCInfo(speechLog, "the Chinese voice %s cannot be chosen: the default voice speaks",
+                       voice.name.c_str());
             return;
         }
     }
+    qCInfo(speechLog, "no Chinese voice among %zu: the default voice speaks", voices.size());
 }
 
 bool SpeechObject::setSpeakingRate(int rate)
@@ -64,7 +72,10 @@ bool SpeechObject::speak(const Text& text)
     if (!m_engine)
         return false;
     const QByteArray utf8 = toQString(text).toUtf8();
-    return m_engine->speak(utf8.toStdString());
+    const bool taken = m_engine->speak(utf8.toStdString());
+    if (!taken)
+        qCInfo(speechLog, "the engine did not take \"%s\"", utf8.constData());
+    return taken;
 }
 
 void SpeechObject::destroy() { m_engine.reset(); }

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
@@ -79,6 +80,16 @@ int readThrough(chmFile* file, chmUnitInfo* info, void* objectLimit)
         at += static_cast<LONGUINT64>(got);
     }
     return CHM_ENUMERATOR_CONTINUE;
+}
+
+// Why a help file does not open. Silent unless the logging rules ask for it:
+// QT_LOGGING_RULES="jianwufeihua.*=true", as for the trainer.
+Q_LOGGING_CATEGORY(chmLog, "jianwufeihua.chm", QtWarningMsg)
+
+bool refused(const QString& path, const char* why)
+{
+    qCInfo(chmLog, "%s does not open: %s", qUtf8Printable(QFileInfo(path).absoluteFilePath()), why);
+    return false;
 }
 
 // chmlib believes the numbers in a file's headers: some damaged files make it
@@ -214,24 +225,31 @@ bool ChmFile::open(const QString& path)
     m_file.reset();
     m_system = {};
     QFile source(path);
-    if (!QFileInfo(path).isFile() || source.size() > largestFileBytes || !source.open(QIODevice::ReadOnly))
-        return false;
+    if (!QFileInfo(path).isFile())
+        return refused(path, "no such file");
+    if (source.size() > largestFileBytes)
+        return refused(path, "larger than any help file");
+    if (!source.open(QIODevice::ReadOnly))
+        return refused(path, qUtf8Printable(source.errorString()));
     const QByteArray bytes = source.readAll();
     // A quick look at the signature keeps empty files and other formats away
     // from chmlib altogether.
     if (!bytes.startsWith(fileSignature))
-        return false;
+        return refused(path, "not a compiled help file");
     const int descriptor = inMemory(bytes);
     if (descriptor < 0)
-        return false;
+        return refused(path, "no memory to hold it");
     const QByteArray inMemoryPath = QByteArray("/proc/self/fd/") + QByteArray::number(descriptor);
     // chmlib opens the path itself and keeps its own descriptor of the file.
     m_objectLimit = std::min(largestObjectBytes, bytes.size() * largestExpansion);
-    if (chmlibSurvives(inMemoryPath, m_objectLimit))
+    const bool survives = chmlibSurvives(inMemoryPath, m_objectLimit);
+    if (survives)
         m_file.reset(chm_open(inMemoryPath.constData()));
     ::close(descriptor);
+    if (!survives)
+        return refused(path, "damaged: reading it through failed or took too long");
     if (!m_file)
-        return false;
+        return refused(path, "chmlib does not read it");
     if (const auto system = read(QString::fromLatin1(systemDataPath)))
         m_system = parseSystemData(*system);
     return true;

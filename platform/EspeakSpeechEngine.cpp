@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/EspeakSpeechEngine.h"
 
+#include "platform/Log.h"
+
 #include <alsa/asoundlib.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -39,6 +41,13 @@ int collectSamples(short* samples, int count, espeak_EVENT*)
 }
 
 int dropSamples(short*, int, espeak_EVENT*) { return droppingAbandoned ? 1 : 0; }
+
+void logStatus(const char* what, espeak_ng_STATUS status)
+{
+    char message[512] = {};
+    espeak_ng_GetStatusCodeMessage(status, message, sizeof message);
+    qCInfo(speechLog, "%s: %s", what, message);
+}
 
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) { }
 
@@ -100,20 +109,27 @@ std::vector<SpeechEngine::Voice> installedVoices()
 
 std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::create(Mode mode, const std::string& dataFolder)
 {
-    if (espeakStarted)
+    if (espeakStarted) {
+        qCInfo(speechLog, "espeak-ng has been started in this run already: no second engine");
         return nullptr;
+    }
     espeak_ng_InitializePath(dataFolder.empty() ? nullptr : dataFolder.c_str());
     espeak_ng_ERROR_CONTEXT context = nullptr;
     const espeak_ng_STATUS started = espeak_ng_Initialize(&context);
     espeak_ng_ClearErrorContext(&context);
-    if (started != ENS_OK)
+    if (started != ENS_OK) {
+        logStatus("espeak-ng does not start, the spoken prompt stays silent", started);
         return nullptr;
+    }
     espeakStarted = true;
 
     const int sampleRate = espeak_ng_GetSampleRate();
     Output output = Output::Memory;
-    if (mode == Mode::Playback)
+    if (mode == Mode::Playback) {
         output = soundDeviceOpens(sampleRate) ? Output::Speaker : Output::Nowhere;
+        if (output == Output::Nowhere)
+            qCInfo(speechLog, "no sound device opens: items are spoken where nobody hears them");
+    }
 
     espeak_ng_STATUS ready = ENS_OK;
     switch (output) {
@@ -130,6 +146,7 @@ std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::create(Mode mode, const 
         break;
     }
     if (ready != ENS_OK) {
+        logStatus("espeak-ng has no output, the spoken prompt stays silent", ready);
         espeak_ng_Terminate();
         return nullptr;
     }

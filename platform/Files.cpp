@@ -1,17 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Files.h"
 
+#include "platform/Log.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <new>
 
+namespace {
+
+std::string readFailed(const QString& path, const char* why)
+{
+    qCInfo(filesLog, "%s: %s, read as empty", qUtf8Printable(QFileInfo(path).absoluteFilePath()), why);
+    return {};
+}
+
+} // namespace
+
 std::string readWholeFile(const QString& path)
 {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return {};
+    if (QFileInfo(path).isDir())
+        return readFailed(path, "a folder, not a file");
+    if (!file.open(QIODevice::ReadOnly))
+        return readFailed(path, qUtf8Printable(file.errorString()));
     std::string bytes;
     try {
         const qint64 size = file.size();
@@ -21,15 +35,15 @@ std::string readWholeFile(const QString& path)
         for (;;) {
             const qint64 got = file.read(chunk, sizeof chunk);
             if (got < 0)
-                return {};
+                return readFailed(path, qUtf8Printable(file.errorString()));
             if (got == 0)
                 break;
             bytes.append(chunk, static_cast<std::size_t>(got));
         }
     } catch (const std::bad_alloc&) {
-        return {};
+        return readFailed(path, "too large to hold");
     } catch (const std::length_error&) {
-        return {};
+        return readFailed(path, "too large to hold");
     }
     return bytes;
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 // The whole file as bytes. Any failure (missing, unreadable, a folder, too
-// large to hold) gives no bytes and no message.
+// large to hold) gives no bytes; the learner sees no message, the files
+// log says why.
 std::string readWholeFile(const QString& path);
 
 // The folder that holds the running program.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/X11WindowSystem.h"
 
+#include "platform/Log.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QScreen>
@@ -164,11 +166,17 @@ void preferX11Platform()
 
 X11WindowSystem::X11WindowSystem()
 {
-    if (!qGuiApp)
+    if (!qGuiApp) {
+        qCInfo(x11Log, "no GUI application: no window-system calls, the keeper and the help watch do nothing");
         return;
+    }
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->display())
+    if (!x11 || !x11->display()) {
+        qCInfo(x11Log,
+               "Qt runs on \"%s\", not X11: no window-system calls, the keeper and the help watch do nothing",
+               qUtf8Printable(QGuiApplication::platformName()));
         return;
+    }
     m_display = x11->display();
 
     int eventBase = 0;
@@ -176,6 +184,9 @@ X11WindowSystem::X11WindowSystem()
     int major = 0;
     int minor = 0;
     m_hasXTest = XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor);
+    if (!m_hasXTest)
+        qCInfo(x11Log,
+               "the X server has no XTest extension: the keeper raises the window but cannot click into it");
 
     m_timeDisplay = XOpenDisplay(DisplayString(m_display));
     if (m_timeDisplay) {
@@ -186,6 +197,8 @@ X11WindowSystem::X11WindowSystem()
             = XCreateWindow(m_timeDisplay, DefaultRootWindow(m_timeDisplay), -1, -1, 1, 1, 0, CopyFromParent,
                             InputOnly, CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         XFlush(m_timeDisplay);
+    } else {
+        qCInfo(x11Log, "no second connection to %s: requests carry no server time", DisplayString(m_display));
     }
 }
 

@@ -2,6 +2,7 @@
 // The speech object: the voice it chooses, the rates it takes, what it hands
 // to the engine, and the empty object that does nothing.
 #include "aids/SpeechObject.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestText.h"
 
 #include "platform/EspeakSpeechEngine.h"
@@ -91,19 +92,24 @@ void SpeechObjectTest::choosesVoice_data()
     QTest::addColumn<QStringList>("descriptions");
     QTest::addColumn<bool>("agrees");
     QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("logged"); // what the speech log says; empty: nothing
     QTest::newRow("Chinese") << QStringList { "English (America)", "Chinese (Mandarin)", "Chinese (Cantonese)" }
-                             << true << QStringList { "voice 1" };
-    QTest::newRow("CHINESE") << QStringList { "German", "MANDARIN CHINESE" } << true << QStringList { "voice 1" };
+                             << true << QStringList { "voice 1" } << QString();
+    QTest::newRow("CHINESE") << QStringList { "German", "MANDARIN CHINESE" } << true << QStringList { "voice 1" }
+                             << QString();
     QTest::newRow("mixed case inside a word")
-        << QStringList { "IndoChInEsE" } << true << QStringList { "voice 0" };
+        << QStringList { "IndoChInEsE" } << true << QStringList { "voice 0" } << QString();
     QTest::newRow("中文") << QStringList { "English", "Microsoft Huihui - 中文(简体)" } << true
-                          << QStringList { "voice 1" };
-    QTest::newRow("中 and 文 apart") << QStringList { "中 文", "中国文字" } << true << QStringList {};
+                          << QStringList { "voice 1" } << QString();
+    QTest::newRow("中 and 文 apart") << QStringList { "中 文", "中国文字" } << true << QStringList {}
+                                     << QStringLiteral("no Chinese voice among 2");
     QTest::newRow("none") << QStringList { "English (Great Britain)", "French", "Chines" } << true
-                          << QStringList {};
-    QTest::newRow("no voices") << QStringList {} << true << QStringList {};
+                          << QStringList {} << QStringLiteral("no Chinese voice among 3");
+    QTest::newRow("no voices") << QStringList {} << true << QStringList {}
+                               << QStringLiteral("no Chinese voice among 0");
     QTest::newRow("first match refused: the search ends")
-        << QStringList { "Chinese (Mandarin)", "Chinese (Cantonese)" } << false << QStringList { "voice 0" };
+        << QStringList { "Chinese (Mandarin)", "Chinese (Cantonese)" } << false << QStringList { "voice 0" }
+        << QStringLiteral("voice 0 cannot be chosen");
 }
 
 void SpeechObjectTest::choosesVoice()
@@ -111,11 +117,18 @@ void SpeechObjectTest::choosesVoice()
     QFETCH(QStringList, descriptions);
     QFETCH(bool, agrees);
     QFETCH(QStringList, selected);
+    QFETCH(QString, logged);
     EngineLog log;
     SpeechObject speech(std::make_unique<RecordingEngine>(log, toStrings(descriptions), agrees));
+    const LogCapture said;
     speech.create();
     QCOMPARE(log.selected, toStrings(selected));
     QVERIFY(!speech.isEmpty());
+    const QStringList lines = said.of("jianwufeihua.speech");
+    if (logged.isEmpty())
+        QCOMPARE(lines, QStringList());
+    else
+        QVERIFY2(lines.size() == 1 && lines[0].contains(logged), qPrintable(lines.join(u'\n')));
 }
 
 void SpeechObjectTest::speakingRate_data()
@@ -165,8 +178,11 @@ void SpeechObjectTest::speaksTextAsUtf8()
     SpeechObject speech(std::make_unique<RecordingEngine>(log, std::vector<std::string> {}, agrees));
     speech.create();
     const Text gbkItem = toText(item);
+    const LogCapture said;
     QCOMPARE(speech.speak(gbkItem), agrees);
     QCOMPARE(log.spoken, std::vector<std::string> { item.toStdString() });
+    // A text the engine did not take is named in the speech log.
+    QCOMPARE(said.of("jianwufeihua.speech").size(), agrees ? 0 : 1);
 }
 
 void SpeechObjectTest::emptyObjectDoesNothing_data()
@@ -185,7 +201,10 @@ void SpeechObjectTest::emptyObjectDoesNothing()
     speech.create();
     speech.destroy();
     QVERIFY(speech.isEmpty());
+    const LogCapture said;
     speech.create();
+    QCOMPARE(said.of("jianwufeihua.speech").size(), 1);
+    QVERIFY(said.of("jianwufeihua.speech")[0].contains(QStringLiteral("no speech engine")));
     QVERIFY(!speech.setSpeakingRate(0));
     QVERIFY(!speech.speak(gbk("中文")));
     QVERIFY(!speech.speak(Text()));

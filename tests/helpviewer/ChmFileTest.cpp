@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading compiled help files: the shipped help.chm and damaged files.
 #include "helpviewer/ChmFile.h"
+#include "tests/support/LogCapture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -164,7 +165,10 @@ void ChmFileTest::damagedFilesFailCleanly()
     out.close();
 
     ChmFile file;
+    const LogCapture log;
     const bool opened = file.open(path);
+    // A file that does not open says why.
+    QCOMPARE(log.of("jianwufeihua.chm").size(), opened ? 0 : 1);
     if (!mayOpen) {
         QVERIFY(!opened);
         QVERIFY(!file.isOpen());
@@ -196,7 +200,9 @@ void ChmFileTest::unreadablePathsDoNotOpen()
 {
     QFETCH(QString, path);
     ChmFile file;
+    const LogCapture log;
     QVERIFY(!file.open(path));
+    QCOMPARE(log.of("jianwufeihua.chm").size(), 1);
     QVERIFY(file.defaultTopic().isEmpty());
     // A failed open also closes what was open before.
     ChmFile reused;

@@ -3,6 +3,7 @@
 // windows of other programs titled like the help viewer.
 #include "platform/DesktopShell.h"
 #include "platform/X11WindowSystem.h"
+#include "tests/support/LogCapture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,13 +141,19 @@ void DesktopShellTest::webAddressGoesToTheBrowserOnce()
     QFETCH(QString, opened);
     DesktopShell shell(*m_windows, m_programDir->path());
 
+    const LogCapture log;
     shell.openWebAddress(address);
     if (!opened.isEmpty()) {
         QTRY_COMPARE(recorded(), QStringList { opened });
         QTest::qWait(quietMs);
         QCOMPARE(recorded(), QStringList { opened });
+        QCOMPARE(log.of("jianwufeihua.web"), QStringList());
         return;
     }
+    // The web log says which address was refused.
+    const QStringList lines = log.of("jianwufeihua.web");
+    QVERIFY2(lines.size() == 1 && lines[0].contains(QStringLiteral("\"%1\"").arg(address)),
+             qPrintable(lines.join(u'\n')));
     shell.openWebAddress(QString::fromLatin1(sentinel));
     QTRY_VERIFY(recorded().contains(QLatin1String(sentinel)));
     QTest::qWait(quietMs);
@@ -158,11 +165,14 @@ void DesktopShellTest::filesGoToTheirPrograms_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("viewerBeside");
     QTest::addColumn<bool>("expectViewer");
+    QTest::addColumn<QString>("logged"); // in the help log; empty: nothing
 
-    QTest::newRow("help file, viewer beside the program") << QStringLiteral("使 用 说 明.chm") << true << true;
-    QTest::newRow("help file in capitals") << QStringLiteral("使 用 说 明.CHM") << true << true;
-    QTest::newRow("help file, no viewer beside") << QStringLiteral("使 用 说 明.chm") << false << false;
-    QTest::newRow("another file") << QStringLiteral("关于.txt") << true << false;
+    QTest::newRow("help file, viewer beside the program")
+        << QStringLiteral("使 用 说 明.chm") << true << true << QString();
+    QTest::newRow("help file in capitals") << QStringLiteral("使 用 说 明.CHM") << true << true << QString();
+    QTest::newRow("help file, no viewer beside")
+        << QStringLiteral("使 用 说 明.chm") << false << false << QStringLiteral("no help viewer");
+    QTest::newRow("another file") << QStringLiteral("关于.txt") << true << false << QString();
 }
 
 void DesktopShellTest::filesGoToTheirPrograms()
@@ -170,6 +180,7 @@ void DesktopShellTest::filesGoToTheirPrograms()
     QFETCH(QString, fileName);
     QFETCH(bool, viewerBeside);
     QFETCH(bool, expectViewer);
+    QFETCH(QString, logged);
     if (viewerBeside)
         QVERIFY(
             QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), m_programDir->filePath(QLatin1String(viewerName))));
@@ -177,7 +188,13 @@ void DesktopShellTest::filesGoToTheirPrograms()
     const QString path = files.filePath(fileName);
     DesktopShell shell(*m_windows, m_programDir->path());
 
+    const LogCapture log;
     shell.openFile(path);
+    const QStringList lines = log.of("jianwufeihua.help");
+    if (logged.isEmpty())
+        QCOMPARE(lines, QStringList());
+    else
+        QVERIFY2(lines.size() == 1 && lines[0].contains(logged), qPrintable(lines.join(u'\n')));
 
     if (!expectViewer) {
         QTRY_COMPARE(recorded().size(), 1);
@@ -239,7 +256,10 @@ void DesktopShellTest::endsOnlyItsOwnViewer()
             startTimeoutMs);
     }
 
+    const LogCapture log;
     shell.endHelpViewerTitled(gbk(helpTitle));
+    // Another program's window of that title is left open, and the help log says so.
+    QCOMPARE(log.of("jianwufeihua.help").size(), otherTitle == QString::fromUtf8(helpTitle) ? 1 : 0);
 
     if (viewerEnds) {
         QTRY_VERIFY(!processRuns(viewerPid));

@@ -4,6 +4,7 @@
 // the first case that needs it; the case without data runs before it and
 // the shutdown case comes last.
 #include "platform/EspeakSpeechEngine.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestText.h"
 
 #include <QTemporaryDir>
@@ -97,7 +98,11 @@ void EspeakSpeechEngineTest::noDataGivesNoEngine()
 {
     QTemporaryDir emptyFolder;
     QVERIFY(emptyFolder.isValid());
+    const LogCapture log;
     QVERIFY(!EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Memory, emptyFolder.path().toStdString()));
+    QCOMPARE(log.of("jianwufeihua.speech").size(), 1);
+    QVERIFY2(log.of("jianwufeihua.speech")[0].contains(QStringLiteral("does not start")),
+             qPrintable(log.lines()[0]));
 }
 
 void EspeakSpeechEngineTest::firstChineseVoiceReadsMandarin()
@@ -217,8 +222,10 @@ void EspeakSpeechEngineTest::fasterSpeedIsShorter()
 void EspeakSpeechEngineTest::oneEngineAtATime()
 {
     QVERIFY(engine());
+    const LogCapture log;
     QVERIFY(!EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Memory));
     QVERIFY(!EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Playback));
+    QCOMPARE(log.of("jianwufeihua.speech").size(), 2);
     QVERIFY(engine()->speak("中文"));
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a word file or the About file never fails loudly.
+// Reading a word file or the About file never fails loudly, but the files
+// log says why it gave nothing.
 #include "platform/Files.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestText.h"
 
 #include <QFile>
@@ -36,15 +38,17 @@ void FilesTest::readsWholeFile()
 void FilesTest::failuresGiveNoBytes_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << QStringLiteral("missing");
-    QTest::newRow("a folder") << QStringLiteral("folder");
-    QTest::newRow("unreadable") << QStringLiteral("unreadable");
-    QTest::newRow("empty") << QStringLiteral("empty");
+    QTest::addColumn<QString>("logged"); // empty: nothing went wrong
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("No such file");
+    QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("a folder");
+    QTest::newRow("unreadable") << QStringLiteral("unreadable") << QStringLiteral("Permission denied");
+    QTest::newRow("empty") << QStringLiteral("empty") << QString();
 }
 
 void FilesTest::failuresGiveNoBytes()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, logged);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("file"));
     if (kind == QLatin1String("folder")) {
@@ -61,7 +65,15 @@ void FilesTest::failuresGiveNoBytes()
                 QSKIP("root reads files without read permission");
         }
     }
+    const LogCapture log;
     QCOMPARE(readWholeFile(path), std::string());
+    const QStringList lines = log.of("jianwufeihua.files");
+    if (logged.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+        return;
+    }
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(path) && lines[0].contains(logged), qPrintable(lines[0]));
 }
 
 void FilesTest::programFolderHoldsTheProgram()

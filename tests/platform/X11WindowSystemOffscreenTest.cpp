@@ -2,6 +2,7 @@
 // Without an X display the window-system service says so and answers
 // nothing; under Wayland the program asks Qt for its X11 platform.
 #include "platform/X11WindowSystem.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestText.h"
 
 #include <QGuiApplication>
@@ -18,8 +19,13 @@ private slots:
 void X11WindowSystemOffscreenTest::offscreenAnswersNothing()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    const LogCapture log;
     X11WindowSystem windows;
     QVERIFY(!windows.available());
+    // Why the keeper will do nothing.
+    QCOMPARE(log.of("jianwufeihua.x11").size(), 1);
+    QVERIFY2(log.of("jianwufeihua.x11")[0].contains(QStringLiteral("\"offscreen\", not X11")),
+             qPrintable(log.lines()[0]));
     // A window id that would exist on a real display: the root of most servers.
     constexpr WindowSystem::WindowId someWindow = 0x1e3;
     QCOMPARE(windows.foregroundWindow(), WindowSystem::WindowId { 0 });
