@@ -28,6 +28,9 @@ constexpr qint64 largestFileBytes = 512 * 1024 * 1024;
 // Compression shrinks help pages a few times over, never this much; an
 // object longer than this many times the whole file is damage as well.
 constexpr qint64 largestExpansion = 64;
+// Nor holds anywhere near this many objects: a longer listing is damage
+// that would only fill the memory.
+constexpr qsizetype largestObjectCount = 1 << 16;
 // How long chmlib may take over a whole file in the trial run.
 constexpr int trialRunMs = 5000;
 constexpr unsigned trialPollMicroseconds = 500;
@@ -55,13 +58,6 @@ bool isPage(const QString& path)
 {
     return path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
         || path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
-}
-
-int collectName(chmFile*, chmUnitInfo* info, void* context)
-{
-    auto* names = static_cast<QStringList*>(context);
-    names->append(QString::fromUtf8(info->path, static_cast<qsizetype>(strnlen(info->path, sizeof info->path))));
-    return CHM_ENUMERATOR_CONTINUE;
 }
 
 // Reads one object through in pieces, for the trial run.
@@ -224,6 +220,8 @@ bool ChmFile::open(const QString& path)
 {
     m_file.reset();
     m_system = {};
+    m_names.clear();
+    m_places.clear();
     QFile source(path);
     if (!QFileInfo(path).isFile())
         return refused(path, "no such file");
@@ -250,9 +248,41 @@ bool ChmFile::open(const QString& path)
         return refused(path, "damaged: reading it through failed or took too long");
     if (!m_file)
         return refused(path, "chmlib does not read it");
+    if (!list()) {
+        m_file.reset();
+        return refused(path, "lists more objects than any help file holds");
+    }
     if (const auto system = read(QString::fromLatin1(systemDataPath)))
         m_system = parseSystemData(*system);
     return true;
+}
+
+// Takes in the listing, the same walk that the trial run proved to end.
+bool ChmFile::list()
+{
+    struct Listing {
+        ChmFile& file;
+        bool tooLong = false;
+    } listing { *this };
+    const auto take = [](chmFile*, chmUnitInfo* info, void* context) {
+        auto& [file, tooLong] = *static_cast<Listing*>(context);
+        if (file.m_names.size() >= largestObjectCount) {
+            tooLong = true;
+            return CHM_ENUMERATOR_SUCCESS;
+        }
+        const QByteArray path(info->path, static_cast<qsizetype>(strnlen(info->path, sizeof info->path)));
+        file.m_names.append(QString::fromUtf8(path));
+        // A name listed twice keeps its first place.
+        if (const QByteArray key = path.toLower(); !file.m_places.contains(key))
+            file.m_places.insert(key, Place { info->start, info->length, info->space });
+        return CHM_ENUMERATOR_CONTINUE;
+    };
+    chm_enumerate(m_file.get(), CHM_ENUMERATE_ALL, take, &listing);
+    if (listing.tooLong) {
+        m_names.clear();
+        m_places.clear();
+    }
+    return !listing.tooLong;
 }
 
 QString ChmFile::title() const { return decode(m_system.title); }
@@ -284,27 +314,19 @@ QString ChmFile::indexFile() const
     return m_system.indexFile.isEmpty() ? QString() : pathOf(m_system.indexFile);
 }
 
-QStringList ChmFile::fileNames() const
-{
-    QStringList names;
-    if (m_file)
-        chm_enumerate(m_file.get(), CHM_ENUMERATE_ALL, collectName, &names);
-    return names;
-}
-
 std::optional<QByteArray> ChmFile::read(const QString& path) const
 {
     if (!m_file || path.isEmpty())
         return std::nullopt;
     const QByteArray name
         = (path.startsWith(u'/') || path.startsWith(QLatin1String("::")) ? path : u'/' + path).toUtf8();
-    if (name.size() > CHM_MAX_PATHLEN)
+    const auto place = m_places.constFind(name.toLower());
+    if (place == m_places.cend() || place->length > static_cast<std::uint64_t>(m_objectLimit))
         return std::nullopt;
     chmUnitInfo info {};
-    if (chm_resolve_object(m_file.get(), name.constData(), &info) != CHM_RESOLVE_SUCCESS)
-        return std::nullopt;
-    if (info.length > static_cast<LONGUINT64>(m_objectLimit))
-        return std::nullopt;
+    info.start = place->start;
+    info.length = place->length;
+    info.space = place->space;
     QByteArray bytes(static_cast<qsizetype>(info.length), Qt::Uninitialized);
     qint64 done = 0;
     while (done < bytes.size()) {

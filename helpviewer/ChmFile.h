@@ -3,8 +3,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -14,8 +16,11 @@ struct chmFile;
 // and pictures by path, and what its #SYSTEM data says about it (title,
 // first page, contents and index files, language). A damaged file opens
 // with what can be read of it, or not at all; it never takes the program
-// down: chmlib first reads the whole file in a child process, and a file
-// that makes it crash there is refused.
+// down nor keeps it busy: chmlib first reads the whole file in a child
+// process, and a file that makes it crash or spin there is refused. After
+// that, objects are found only in the listing that the trial walked
+// through, never by chmlib's own lookup by name, whose index a damaged file
+// can send round for ever.
 class ChmFile {
 public:
     // The entries of the #SYSTEM data that the viewer uses. Texts are bytes
@@ -59,9 +64,10 @@ public:
 
     // Every object the file holds, its own housekeeping included, as paths
     // beginning with "/" (or "::" for the storage sections); folders end in "/".
-    QStringList fileNames() const;
-    // The bytes of the object at path ("/style.css" or "style.css"); nothing
-    // when it is missing or cannot be read whole.
+    QStringList fileNames() const { return m_names; }
+    // The bytes of the object at path ("/style.css" or "style.css", in any
+    // case of the ASCII letters); nothing when the listing does not hold it
+    // or it cannot be read whole.
     std::optional<QByteArray> read(const QString& path) const;
     // Bytes of this file's texts (titles, contents entries) as a QString.
     QString decode(QByteArrayView bytes) const;
@@ -71,10 +77,22 @@ private:
         void operator()(chmFile* file) const;
     };
 
+    // Where an object of the listing lies in the file.
+    struct Place {
+        std::uint64_t start = 0;
+        std::uint64_t length = 0;
+        int space = 0;
+    };
+
     QString pathOf(const QByteArray& bytes) const;
+    bool list();
 
     std::unique_ptr<chmFile, Closer> m_file;
     SystemData m_system;
+    QStringList m_names;
+    // The places by path, its ASCII letters in lower case, as chmlib
+    // compares names.
+    QHash<QByteArray, Place> m_places;
     // The longest object worth reading from this file.
     qint64 m_objectLimit = 0;
 };

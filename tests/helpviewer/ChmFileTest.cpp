@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading compiled help files: the shipped help.chm and damaged files.
+// Reading compiled help files: the shipped help.chm, damaged files and one
+// whose directory index loops.
 #include "helpviewer/ChmFile.h"
 #include "tests/support/LogCapture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +57,31 @@ QByteArray languageData(quint32 languageId)
 
 const QByteArray systemVersion = QByteArray("\x03\x00\x00\x00", 4);
 
+// How long a check of one object may take; chmlib needs milliseconds.
+constexpr int lookupDeadlineMs = 10000;
+constexpr unsigned childPollMicroseconds = 10000;
+
+enum class Outcome { held, failed, neverEnded };
+
+// Runs a check in a child process, so that a check that never ends can be
+// told from one that fails: a child still busy at the deadline is ended.
+Outcome inChild(const std::function<bool()>& check)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(check() ? 0 : 1);
+    if (child < 0)
+        return Outcome::failed;
+    int status = 0;
+    for (QDeadlineTimer deadline(lookupDeadlineMs); !deadline.hasExpired(); ::usleep(childPollMicroseconds)) {
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::held : Outcome::failed;
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return Outcome::neverEnded;
+}
+
 } // namespace
 
 class ChmFileTest : public QObject {
@@ -59,6 +91,8 @@ private slots:
     void shippedFileHoldsCurrentSources_data();
     void shippedFileHoldsCurrentSources();
     void shippedFileHoldsNothingElse();
+    void objectsAreFoundInTheListing_data();
+    void objectsAreFoundInTheListing();
     void unreadablePathsDoNotOpen_data();
     void unreadablePathsDoNotOpen();
     void damagedFilesFailCleanly_data();
@@ -116,6 +150,42 @@ void ChmFileTest::shippedFileHoldsNothingElse()
         if (isSourceObject(name))
             QVERIFY2(QFile::exists(helpSources + name),
                      qPrintable(name + QStringLiteral(" has no source any more")));
+}
+
+void ChmFileTest::objectsAreFoundInTheListing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("bytes"); // empty: not found
+
+    const QString looping = QStringLiteral(LOOPING_HELP_FILE);
+    const QByteArray page = fileBytes(helpSources + QStringLiteral("/index.html"));
+    QVERIFY(!page.isEmpty());
+    QTest::newRow("a page") << shippedHelp << QStringLiteral("/index.html") << page;
+    QTest::newRow("a page without its leading slash") << shippedHelp << QStringLiteral("index.html") << page;
+    QTest::newRow("a page in capitals") << shippedHelp << QStringLiteral("/INDEX.HTML") << page;
+    QTest::newRow("no such page") << shippedHelp << QStringLiteral("/missing.html") << QByteArray();
+    // A lookup through this file's index goes round for ever; the listing
+    // still holds every object.
+    QTest::newRow("a page, index looping") << looping << QStringLiteral("/index.html") << page;
+    QTest::newRow("no such page, index looping") << looping << QStringLiteral("/missing.html") << QByteArray();
+}
+
+void ChmFileTest::objectsAreFoundInTheListing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, bytes);
+
+    const Outcome outcome = inChild([&] {
+        ChmFile help;
+        if (!help.open(file) || help.title() != QStringLiteral("使 用 说 明"))
+            return false;
+        const auto read = help.read(path);
+        return bytes.isEmpty() ? !read.has_value() : read == bytes;
+    });
+    QVERIFY2(outcome != Outcome::neverEnded, "the lookup never ended");
+    QCOMPARE(outcome, Outcome::held);
 }
 
 void ChmFileTest::damagedFilesFailCleanly_data()
