@@ -30,6 +30,8 @@ public:
     virtual std::int64_t windowProcess(WindowId window) = 0;
     // Top-level windows whose title is exactly this text.
     virtual std::vector<WindowId> windowsTitled(const Text& title) = 0;
+    // Top-level windows that the process owns.
+    virtual std::vector<WindowId> windowsOfProcess(std::int64_t process) = 0;
 
     // Raises the window and asks the window manager to activate it.
     virtual void bringToTop(WindowId window) = 0;
@@ -45,6 +47,11 @@ public:
     virtual void moveWindow(WindowId window, QRect frame) = 0;
     // The primary screen's size in physical pixels.
     virtual QSize primaryScreenSize() = 0;
+    // The window system's clock now, in its own milliseconds (the X server's
+    // time); 0 where there is none. A program started at the learner's
+    // command carries it, so that the window manager knows the learner
+    // asked for its window.
+    virtual std::uint32_t serverTime() = 0;
     // Keeps the window above others, or lets it go, without re-creating,
     // moving, resizing or activating it.
     virtual void setAlwaysOnTop(WindowId window, bool onTop) = 0;

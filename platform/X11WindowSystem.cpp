@@ -267,6 +267,18 @@ std::vector<WindowSystem::WindowId> X11WindowSystem::windowsTitled(const Text& t
     return titled;
 }
 
+std::vector<WindowSystem::WindowId> X11WindowSystem::windowsOfProcess(std::int64_t process)
+{
+    std::vector<WindowId> owned;
+    if (!m_display || process <= 0)
+        return owned;
+    for (const WindowId window : clientWindows()) {
+        if (windowProcess(window) == process)
+            owned.push_back(window);
+    }
+    return owned;
+}
+
 void X11WindowSystem::bringToTop(WindowId window)
 {
     if (!m_display || !window)
@@ -517,7 +529,8 @@ std::optional<std::array<long, 4>> X11WindowSystem::frameExtents(WindowId window
                                  static_cast<long>(extents[2]), static_cast<long>(extents[3]) };
 }
 
-unsigned long X11WindowSystem::serverTime()
+// Also a current time for the requests that window managers check.
+std::uint32_t X11WindowSystem::serverTime()
 {
     if (!m_timeDisplay || !m_timeWindow)
         return CurrentTime;
@@ -530,7 +543,7 @@ unsigned long X11WindowSystem::serverTime()
     XEvent event;
     while (XCheckTypedWindowEvent(m_timeDisplay, m_timeWindow, PropertyNotify, &event))
         time = event.xproperty.time;
-    return time;
+    return static_cast<std::uint32_t>(time);
 }
 
 void X11WindowSystem::sendToRoot(WindowId window, const char* messageType, const std::array<long, 5>& data)

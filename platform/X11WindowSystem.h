@@ -37,12 +37,14 @@ public:
     Text windowTitle(WindowId window) override;
     std::int64_t windowProcess(WindowId window) override;
     std::vector<WindowId> windowsTitled(const Text& title) override;
+    std::vector<WindowId> windowsOfProcess(std::int64_t process) override;
     void bringToTop(WindowId window) override;
     void clickAt(QPoint screenPoint) override;
     bool pointShowsWindow(WindowId window, QPoint screenPoint) override;
     QRect frameGeometry(WindowId window) override;
     void moveWindow(WindowId window, QRect frame) override;
     QSize primaryScreenSize() override;
+    std::uint32_t serverTime() override;
     void setAlwaysOnTop(WindowId window, bool onTop) override;
 
 private:
@@ -60,8 +62,6 @@ private:
     bool windowManagerSupports(const char* atomName);
     // Left, right, top, bottom widths of the frame, if the manager tells.
     std::optional<std::array<long, 4>> frameExtents(WindowId window);
-    // A current server time for requests that window managers check.
-    unsigned long serverTime();
     void sendToRoot(WindowId window, const char* messageType, const std::array<long, 5>& data);
 
     _XDisplay* m_display = nullptr;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The desktop shell with a recording xdg-open first on PATH, and with real
-// windows of other programs titled like the help viewer.
+// The desktop shell with a recording xdg-open first on PATH, a stand-in for
+// the help viewer (a copy of a small windowed program, so that it is a
+// program file of its own), and real windows of other programs titled like
+// the help viewer.
 #include "platform/DesktopShell.h"
 #include "platform/X11WindowSystem.h"
 #include "tests/support/LogCapture.h"
@@ -15,6 +17,8 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,34 @@ constexpr int startTimeoutMs = 10000;
 // anyway before the record is read.
 constexpr int quietMs = 500;
 constexpr auto sentinel = "https://sentinel.example.org";
+
+// The processes that run the program file at path.
+std::vector<qint64> processesRunning(const QString& path)
+{
+    const QString program = QFileInfo(path).canonicalFilePath();
+    std::vector<qint64> found;
+    if (program.isEmpty())
+        return found; // no such program: nothing runs it (and every unreadable link would match)
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == program)
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// The value of a variable in a running process's environment.
+QByteArray environmentOf(qint64 pid, const QByteArray& name)
+{
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& entry : file.readAll().split('\0'))
+        if (entry.startsWith(name + '='))
+            return entry.mid(name.size() + 1);
+    return {};
+}
 
 bool processRuns(qint64 pid)
 {
@@ -51,18 +83,23 @@ private slots:
     void filesGoToTheirPrograms();
     void endsOnlyItsOwnViewer_data();
     void endsOnlyItsOwnViewer();
+    void endsViewersThatShowNoWindow_data();
+    void endsViewersThatShowNoWindow();
 
 private:
     QStringList recorded();
     // The windows titled so and their processes.
     std::vector<std::pair<WindowSystem::WindowId, std::int64_t>> titled(const QString& title);
+    // Puts the stand-in viewer beside the program; its path.
+    QString placeViewer();
+    // Waits for one process to run the viewer with a window titled so; its pid, or 0.
+    qint64 waitForViewerTitled(const QString& title);
 
     QTemporaryDir m_pathDir;
     QString m_recordPath;
     std::unique_ptr<X11WindowSystem> m_windows;
     std::unique_ptr<QTemporaryDir> m_programDir;
     std::vector<std::unique_ptr<QProcess>> m_others;
-    std::vector<std::int64_t> m_viewers;
 };
 
 void DesktopShellTest::initTestCase()
@@ -93,11 +130,10 @@ void DesktopShellTest::cleanup()
         other->waitForFinished();
     }
     m_others.clear();
-    for (const std::int64_t pid : m_viewers) {
-        if (processRuns(pid))
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-    }
-    m_viewers.clear();
+    const QString viewer = m_programDir->filePath(QLatin1String(viewerName));
+    for (const qint64 pid : processesRunning(viewer))
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    QTRY_VERIFY(processesRunning(viewer).empty());
 }
 
 QStringList DesktopShellTest::recorded()
@@ -113,6 +149,30 @@ std::vector<std::pair<WindowSystem::WindowId, std::int64_t>> DesktopShellTest::t
     std::vector<std::pair<WindowSystem::WindowId, std::int64_t>> found;
     for (const auto window : m_windows->windowsTitled(toText(title)))
         found.emplace_back(window, m_windows->windowProcess(window));
+    return found;
+}
+
+QString DesktopShellTest::placeViewer()
+{
+    const QString viewer = m_programDir->filePath(QLatin1String(viewerName));
+    if (!QFile::exists(viewer))
+        QFile::copy(QStringLiteral(TITLED_WINDOW_PROGRAM), viewer);
+    return viewer;
+}
+
+qint64 DesktopShellTest::waitForViewerTitled(const QString& title)
+{
+    const QString viewer = m_programDir->filePath(QLatin1String(viewerName));
+    qint64 found = 0;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            const auto running = processesRunning(viewer);
+            for (const auto& [window, pid] : titled(title))
+                if (std::find(running.begin(), running.end(), pid) != running.end())
+                    found = pid;
+            return found != 0;
+        },
+        startTimeoutMs));
     return found;
 }
 
@@ -162,30 +222,67 @@ void DesktopShellTest::webAddressGoesToTheBrowserOnce()
 
 void DesktopShellTest::filesGoToTheirPrograms_data()
 {
+    // What lies at the path the shell is given: a file, a link to one, a
+    // folder, a FIFO (which would hold up whoever opened it for reading), a
+    // file its mode forbids reading, or nothing.
     QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("viewerBeside");
-    QTest::addColumn<bool>("expectViewer");
+    QTest::addColumn<QString>("openedBy"); // "viewer", "xdg-open" or nothing
     QTest::addColumn<QString>("logged"); // in the help log; empty: nothing
 
-    QTest::newRow("help file, viewer beside the program")
-        << QStringLiteral("使 用 说 明.chm") << true << true << QString();
-    QTest::newRow("help file in capitals") << QStringLiteral("使 用 说 明.CHM") << true << true << QString();
+    const QString help = QStringLiteral("使 用 说 明.chm");
+    const QString viewer = QStringLiteral("viewer");
+    const QString desktop = QStringLiteral("xdg-open");
+    QTest::newRow("help file, viewer beside the program") << help << "file" << true << viewer << QString();
+    QTest::newRow("help file in capitals")
+        << QStringLiteral("使 用 说 明.CHM") << "file" << true << viewer << QString();
+    QTest::newRow("a link to a help file") << help << "link" << true << viewer << QString();
     QTest::newRow("help file, no viewer beside")
-        << QStringLiteral("使 用 说 明.chm") << false << false << QStringLiteral("no help viewer");
-    QTest::newRow("another file") << QStringLiteral("关于.txt") << true << false << QString();
+        << help << "file" << false << desktop << QStringLiteral("no help viewer");
+    QTest::newRow("another file") << QStringLiteral("关于.txt") << "file" << true << desktop << QString();
+    QTest::newRow("no help file") << help << "missing" << true << QString() << QStringLiteral("cannot be read");
+    QTest::newRow("no help file, no viewer beside")
+        << help << "missing" << false << QString() << QStringLiteral("cannot be read");
+    QTest::newRow("a folder named like a help file")
+        << help << "folder" << true << QString() << QStringLiteral("cannot be read");
+    QTest::newRow("a FIFO named like a help file")
+        << help << "fifo" << true << QString() << QStringLiteral("cannot be read");
+    QTest::newRow("a link to nothing") << help << "dangling link" << true << QString()
+                                       << QStringLiteral("cannot be read");
+    QTest::newRow("help file its mode forbids reading")
+        << help << "unreadable" << true << QString() << QStringLiteral("cannot be read");
+    QTest::newRow("another file that is missing")
+        << QStringLiteral("关于.txt") << "missing" << true << QString() << QStringLiteral("cannot be read");
 }
 
 void DesktopShellTest::filesGoToTheirPrograms()
 {
     QFETCH(QString, fileName);
+    QFETCH(QString, kind);
     QFETCH(bool, viewerBeside);
-    QFETCH(bool, expectViewer);
+    QFETCH(QString, openedBy);
     QFETCH(QString, logged);
+    if (kind == QLatin1String("unreadable") && ::geteuid() == 0)
+        QSKIP("root reads every file whatever its mode");
     if (viewerBeside)
-        QVERIFY(
-            QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), m_programDir->filePath(QLatin1String(viewerName))));
+        placeViewer();
     QTemporaryDir files;
     const QString path = files.filePath(fileName);
+    const QString elsewhere = files.filePath(QStringLiteral("elsewhere"));
+    if (kind == QLatin1String("file") || kind == QLatin1String("unreadable") || kind == QLatin1String("link")) {
+        QFile file(kind == QLatin1String("link") ? elsewhere : path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ITSF");
+    }
+    if (kind == QLatin1String("link") || kind == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(elsewhere, path));
+    if (kind == QLatin1String("unreadable"))
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(files.path()).mkdir(fileName));
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     DesktopShell shell(*m_windows, m_programDir->path());
 
     const LogCapture log;
@@ -196,48 +293,83 @@ void DesktopShellTest::filesGoToTheirPrograms()
     else
         QVERIFY2(lines.size() == 1 && lines[0].contains(logged), qPrintable(lines.join(u'\n')));
 
-    if (!expectViewer) {
+    if (openedBy == QLatin1String("xdg-open")) {
         QTRY_COMPARE(recorded().size(), 1);
         QCOMPARE(QUrl::fromUserInput(recorded().front()).toLocalFile(), path);
         return;
     }
-    const QString title = QFileInfo(fileName).completeBaseName();
-    QTRY_COMPARE_WITH_TIMEOUT(titled(title).size(), std::size_t { 1 }, startTimeoutMs);
-    m_viewers.push_back(titled(title).front().second);
+    if (openedBy.isEmpty()) {
+        QTest::qWait(quietMs);
+        QCOMPARE(recorded(), QStringList());
+        QVERIFY(processesRunning(m_programDir->filePath(QLatin1String(viewerName))).empty());
+        return;
+    }
+    const qint64 viewer = waitForViewerTitled(QFileInfo(fileName).completeBaseName());
+    QVERIFY2(viewer, "no viewer came up");
     QCOMPARE(recorded(), QStringList());
+    // Started as a launcher starts a program: a startup id ending in the
+    // moment of the command, in the window system's own clock.
+    const QByteArray startupId = environmentOf(viewer, "DESKTOP_STARTUP_ID");
+    const qsizetype mark = startupId.lastIndexOf("_TIME");
+    QVERIFY2(mark > 0, startupId.constData());
+    bool isNumber = false;
+    const quint32 launched = startupId.mid(mark + 5).toUInt(&isNumber);
+    QVERIFY2(isNumber && launched > 0, startupId.constData());
+    const quint32 now = m_windows->serverTime();
+    QVERIFY(launched <= now);
+    QVERIFY(now - launched < static_cast<quint32>(startTimeoutMs + quietMs));
 }
 
 void DesktopShellTest::endsOnlyItsOwnViewer_data()
 {
-    // The shell's viewer and another program are given titles; an empty
-    // title means that window is not there.
+    // The shell's viewer, a viewer an earlier run started and another
+    // program are given titles; an empty title means that window is not there.
     QTest::addColumn<QString>("viewerTitle");
+    QTest::addColumn<QString>("earlierViewerTitle");
     QTest::addColumn<QString>("otherTitle");
-    QTest::addColumn<bool>("viewerEnds");
+    QTest::addColumn<bool>("viewersEnd");
 
     const QString help = QString::fromUtf8(helpTitle);
-    QTest::newRow("the viewer it started") << help << QString() << true;
-    QTest::newRow("the viewer beside another program's window of that title") << help << help << true;
-    QTest::newRow("only another program's window of that title") << QString() << help << false;
-    QTest::newRow("the viewer titled otherwise") << QStringLiteral("帮助") << help << false;
-    QTest::newRow("the viewer's title without spaces") << QStringLiteral("使用说明") << QString() << false;
+    const QString none;
+    QTest::newRow("the viewer it started") << help << none << none << true;
+    QTest::newRow("the viewer beside another program's window of that title") << help << none << help << true;
+    QTest::newRow("a viewer an earlier run left open") << none << help << none << true;
+    QTest::newRow("both viewers beside another program's window") << help << help << help << true;
+    QTest::newRow("only another program's window of that title") << none << none << help << false;
+    QTest::newRow("the viewer titled otherwise") << QStringLiteral("帮助") << none << help << false;
+    QTest::newRow("the viewer's title without spaces") << QStringLiteral("使用说明") << none << none << false;
+    QTest::newRow("an earlier viewer titled otherwise") << none << QStringLiteral("帮助") << help << false;
 }
 
 void DesktopShellTest::endsOnlyItsOwnViewer()
 {
     QFETCH(QString, viewerTitle);
+    QFETCH(QString, earlierViewerTitle);
     QFETCH(QString, otherTitle);
-    QFETCH(bool, viewerEnds);
+    QFETCH(bool, viewersEnd);
     QVERIFY(m_windows->available());
-    QVERIFY(QFile::link(QStringLiteral(TITLED_WINDOW_PROGRAM), m_programDir->filePath(QLatin1String(viewerName))));
+    const QString viewerProgram = placeViewer();
     DesktopShell shell(*m_windows, m_programDir->path());
 
-    std::int64_t viewerPid = 0;
+    std::vector<qint64> viewers;
     if (!viewerTitle.isEmpty()) {
-        shell.openFile(m_programDir->filePath(viewerTitle + QStringLiteral(".chm")));
-        QTRY_COMPARE_WITH_TIMEOUT(titled(viewerTitle).size(), std::size_t { 1 }, startTimeoutMs);
-        viewerPid = titled(viewerTitle).front().second;
-        m_viewers.push_back(viewerPid);
+        const QString file = m_programDir->filePath(viewerTitle + QStringLiteral(".chm"));
+        QFile(file).open(QIODevice::WriteOnly);
+        shell.openFile(file);
+        viewers.push_back(waitForViewerTitled(viewerTitle));
+        QVERIFY(viewers.back());
+    }
+    if (!earlierViewerTitle.isEmpty()) {
+        // Started by another shell, since gone.
+        qint64 pid = 0;
+        QVERIFY(QProcess::startDetached(viewerProgram, { earlierViewerTitle }, QString(), &pid));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const auto windows = titled(earlierViewerTitle);
+                return std::any_of(windows.begin(), windows.end(), [&](const auto& w) { return w.second == pid; });
+            }(),
+            startTimeoutMs);
+        viewers.push_back(pid);
     }
     std::int64_t otherPid = 0;
     if (!otherTitle.isEmpty()) {
@@ -261,18 +393,66 @@ void DesktopShellTest::endsOnlyItsOwnViewer()
     // Another program's window of that title is left open, and the help log says so.
     QCOMPARE(log.of("jianwufeihua.help").size(), otherTitle == QString::fromUtf8(helpTitle) ? 1 : 0);
 
-    if (viewerEnds) {
-        QTRY_VERIFY(!processRuns(viewerPid));
-    } else {
-        QTest::qWait(quietMs);
-        if (viewerPid)
-            QVERIFY(processRuns(viewerPid));
+    for (const qint64 viewer : viewers) {
+        if (viewersEnd) {
+            QTRY_VERIFY(!processRuns(viewer));
+        } else {
+            QTest::qWait(quietMs);
+            QVERIFY(processRuns(viewer));
+        }
     }
     if (otherPid) {
         QTest::qWait(quietMs);
         QCOMPARE(m_others.back()->state(), QProcess::Running);
         QVERIFY(processRuns(otherPid));
     }
+}
+
+void DesktopShellTest::endsViewersThatShowNoWindow_data()
+{
+    // A viewer stuck before its window, and one that shows its window, both
+    // started by the shell; then the next "查看帮助" or the trainer's end.
+    QTest::addColumn<bool>("atExit");
+    QTest::newRow("on the next view of the help") << false;
+    QTest::newRow("at exit") << true;
+}
+
+void DesktopShellTest::endsViewersThatShowNoWindow()
+{
+    QFETCH(bool, atExit);
+    placeViewer();
+    const QString shown = m_programDir->filePath(QStringLiteral("帮助.chm"));
+    const QString stuck = m_programDir->filePath(QStringLiteral(".chm")); // the stand-in shows no window for it
+    for (const QString& file : { shown, stuck })
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+    const QString viewer = m_programDir->filePath(QLatin1String(viewerName));
+    auto shell = std::make_unique<DesktopShell>(*m_windows, m_programDir->path());
+
+    shell->openFile(shown);
+    const qint64 shownPid = waitForViewerTitled(QStringLiteral("帮助"));
+    QVERIFY(shownPid);
+    shell->openFile(stuck);
+    qint64 stuckPid = 0;
+    QTRY_VERIFY([&] {
+        for (const qint64 pid : processesRunning(viewer))
+            if (pid != shownPid)
+                stuckPid = pid;
+        return stuckPid != 0;
+    }());
+    QTest::qWait(quietMs); // time enough to show a window, had it one
+    QVERIFY(processRuns(stuckPid));
+
+    const LogCapture log;
+    if (atExit)
+        shell.reset();
+    else
+        shell->endHelpViewerTitled(gbk(helpTitle));
+
+    QCOMPARE(log.of("jianwufeihua.help"),
+             QStringList {
+                 QStringLiteral("jianwufeihua.help: the help viewer %1 shows no window: ended").arg(stuckPid) });
+    QTRY_VERIFY(!processRuns(stuckPid));
+    QVERIFY(processRuns(shownPid));
 }
 
 QTEST_MAIN(DesktopShellTest)

@@ -50,6 +50,10 @@ public:
     {
         return front && title == frontTitle ? std::vector<WindowId> { front } : std::vector<WindowId> {};
     }
+    std::vector<WindowId> windowsOfProcess(std::int64_t process) override
+    {
+        return front && process == frontProcess ? std::vector<WindowId> { front } : std::vector<WindowId> {};
+    }
     void bringToTop(WindowId) override { calls.push_back("bringToTop"); }
     void clickAt(QPoint point) override
     {
@@ -60,6 +64,7 @@ public:
     QRect frameGeometry(WindowId) override { return frame; }
     void moveWindow(WindowId window, QRect to) override { moves.emplace_back(window, to); }
     QSize primaryScreenSize() override { return screen; }
+    std::uint32_t serverTime() override { return 0; }
     void setAlwaysOnTop(WindowId, bool onTop) override { onTopWrites.push_back(onTop); }
 };
 
