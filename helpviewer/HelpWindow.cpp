@@ -5,14 +5,15 @@
 #include "helpviewer/ChmContents.h"
 #include "helpviewer/ChmLink.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
-constexpr int windowWidth = 900;
-constexpr int windowHeight = 640;
 constexpr int contentsWidth = 220;
 constexpr int pageColumn = 0;
 constexpr int pageRole = Qt::UserRole;
@@ -25,7 +26,6 @@ HelpWindow::HelpWindow(ChmFile file, const QString& fallbackTitle, QWidget* pare
 {
     const QString title = m_file.title();
     setWindowTitle(title.isEmpty() ? fallbackTitle : title);
-    resize(windowWidth, windowHeight);
 
     auto* splitter = new QSplitter(this);
     m_contents = new QTreeWidget(splitter);
@@ -33,12 +33,40 @@ HelpWindow::HelpWindow(ChmFile file, const QString& fallbackTitle, QWidget* pare
     splitter->addWidget(m_contents);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({ contentsWidth, windowWidth - contentsWidth });
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        splitter->setSizes({ contentsWidth, screen->geometry().width() - contentsWidth });
     setCentralWidget(splitter);
 
     createContents();
     if (const QString first = m_file.defaultTopic(); !first.isEmpty())
         m_browser->showPage(first);
+
+    // The native window exists from here on, so that its first exposure
+    // can be seen; until the window manager has framed it, the frame's
+    // widths are not known and the window takes the whole screen itself.
+    winId();
+    windowHandle()->installEventFilter(this);
+    spreadOverScreen();
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_shown && windowHandle()->isExposed()) {
+        m_shown = true;
+        // Framed by now: the frame's widths are known.
+        spreadOverScreen();
+        emit firstShown();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Places the window so that its frame covers the primary screen.
+void HelpWindow::spreadOverScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    setGeometry(screen->geometry().marginsRemoved(windowHandle()->frameMargins()));
 }
 
 // Fills the contents tree from the help file's contents page; without one

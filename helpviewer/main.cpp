@@ -1,24 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: shows a compiled help file (.chm) in a window titled
-// with the help file's own title.
+// with the help file's own title, over the whole screen.
 //   jianwufeihua-help FILE.chm
+// A file it cannot read ends it with exit code 1 and one line on standard
+// error, silently for the learner; so does a window that has not come up
+// within a few seconds, whatever held it up.
 #include "helpviewer/ChmFile.h"
 #include "helpviewer/HelpWindow.h"
+#include "helpviewer/LaunchTime.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QWindow>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 constexpr int failureExitCode = 1;
-constexpr auto messageTitle = "帮助";
+// The trial run of a help file takes at most 5 s, the rest a moment.
+constexpr unsigned showDeadlineSeconds = 10;
+constexpr char lateMessage[] = "jianwufeihua-help: no window within the time allowed, giving up\n";
+
+// Runs on the alarm, whatever the program was doing: only calls that are safe
+// inside a signal handler.
+void giveUp(int)
+{
+    const ssize_t ignored = ::write(STDERR_FILENO, lateMessage, sizeof lateMessage - 1);
+    static_cast<void>(ignored);
+    ::_exit(failureExitCode);
+}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    struct sigaction late { };
+    late.sa_handler = giveUp;
+    ::sigaction(SIGALRM, &late, nullptr);
+    ::alarm(showDeadlineSeconds);
+    const auto launchTime = LaunchTime::fromEnvironment();
+
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 2) {
@@ -28,14 +51,18 @@ int main(int argc, char* argv[])
     const QString path = arguments.at(1);
     ChmFile file;
     if (!file.open(path)) {
-        QMessageBox box(QMessageBox::Warning, QString::fromUtf8(messageTitle),
-                        QStringLiteral("无法打开帮助文件：\n%1").arg(QFileInfo(path).absoluteFilePath()),
-                        QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        std::fprintf(stderr, "jianwufeihua-help: cannot open the help file %s\n",
+                     qPrintable(QFileInfo(path).absoluteFilePath()));
         return failureExitCode;
     }
     HelpWindow window(std::move(file), QFileInfo(path).fileName());
+    QObject::connect(&window, &HelpWindow::firstShown, [&window, launchTime] {
+        ::alarm(0);
+        if (launchTime)
+            LaunchTime::askToActivate(*window.windowHandle(), *launchTime);
+    });
+    if (launchTime)
+        LaunchTime::giveToWindow(*window.windowHandle(), *launchTime);
     window.show();
     return QApplication::exec();
 }

@@ -36,6 +36,7 @@ test_packages=(
   espeak-ng sox
   appstream desktop-file-utils dpkg-dev file
   clang libclang-rt-14-dev clang-format
+  mutter kwin-x11 kwin-style-breeze
 )
 tools_packages=(
   python3 python3-jieba unicode-data

@@ -2,7 +2,8 @@
 // The whole trainer on the real desktop services, under a real X server with
 // openbox: the keeper winning the foreground back from another program, the
 // help watch letting only the help viewer through, "查看帮助" with the real
-// viewer on the shipped help file, and the trainer's own message boxes staying
+// viewer on the shipped help file and on damaged ones, and the trainer's own
+// message boxes staying
 // where the learner can answer them. The desktop is read back through an X
 // connection of the test's own.
 #include "app/Trainer.h"
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,8 +55,8 @@ constexpr int helpWatchReactsMs = 1000;
 constexpr int boxWatchMs = TimerPeriods::keeperMs + 600;
 // A message box still up after this is closed by force, and the case fails.
 constexpr int boxGuardMs = 20000;
-// How often "查看帮助" is given for a viewer quick enough to be spread over the screen.
-constexpr int viewerAttempts = 4;
+// How long a "查看帮助" that should start nothing is given to start something anyway.
+constexpr int quietMs = 1000;
 // Where the pointer waits, away from every window the tests show.
 constexpr QPoint parkedPointer(3, 3);
 constexpr QRect besideTheTrainer(20, 20, 300, 200);
@@ -115,7 +117,10 @@ private slots:
     void coveredClickPointGetsNoClick();
     void helpWatchLetsOnlyTheViewerThrough_data();
     void helpWatchLetsOnlyTheViewerThrough();
-    void viewHelpOpensTheShippedHelp();
+    void viewHelpBringsTheHelpToTheFront_data();
+    void viewHelpBringsTheHelpToTheFront();
+    void viewHelpWithoutAHelpFile_data();
+    void viewHelpWithoutAHelpFile();
     void secondViewHelpEndsOnlyTheFirstViewer();
     void messageBoxStaysAnswerable_data();
     void messageBoxStaysAnswerable();
@@ -135,6 +140,8 @@ private:
     // alone (override-redirect, as menus are), so it stays above every window it manages.
     void coverPlace(QRect place);
     std::vector<Viewer> viewers();
+    // Processes that run the trainer's viewer program on this display, with a window or not.
+    std::vector<std::int64_t> viewerProcesses();
     Viewer waitForViewer(std::int64_t otherThan = 0);
     void watchBox(BoxSeen& seen);
 
@@ -296,6 +303,26 @@ std::vector<Viewer> KeeperX11Test::viewers()
         const std::int64_t pid = m_windows->windowProcess(window);
         if (pid > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == program)
             found.push_back({ window, pid });
+    }
+    return found;
+}
+
+std::vector<std::int64_t> KeeperX11Test::viewerProcesses()
+{
+    const QString program = QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram)))
+                                .canonicalFilePath();
+    // Other tests run the same viewer at the same time, each on a display of its own.
+    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
+    std::vector<std::int64_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const std::int64_t pid = entry.toLongLong(&isPid);
+        if (!isPid || program.isEmpty()
+            || QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != program)
+            continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(display))
+            found.push_back(pid);
     }
     return found;
 }
@@ -520,46 +547,75 @@ void KeeperX11Test::helpWatchLetsOnlyTheViewerThrough()
     QVERIFY(stackIndex(trainerId()) > stackIndex(other));
 }
 
-void KeeperX11Test::viewHelpOpensTheShippedHelp()
+void KeeperX11Test::viewHelpBringsTheHelpToTheFront_data()
 {
-    // Whether the viewer is up within the command's short wait depends on the
-    // machine; the command is given again (ending the viewer before) until
-    // one viewer was in time to be spread over the screen.
-    bool spread = false;
-    for (int attempt = 0; attempt < viewerAttempts && !spread; ++attempt) {
-        window().查看帮助菜单项.action()->trigger();
-        // What was in front when the command looked, right after its wait,
-        // and whether the window manager had framed and shown it by then.
-        const auto frontAfterWait = activeWindow();
-        const bool framedInTime = viewable(frontAfterWait) && topLevelOf(frontAfterWait) != frontAfterWait;
+    QTest::addColumn<QString>("helpFile");
+    QTest::newRow("the shipped help file") << QStringLiteral(JW_SOURCE_DIR "/help/help.chm");
+    // Its index sends a lookup by name round for ever.
+    QTest::newRow("a help file whose index loops") << QStringLiteral(LOOPING_HELP_FILE);
+}
 
-        const Viewer viewer = waitForViewer();
-        QVERIFY2(viewer.window, "no help viewer titled with the help file's title");
-        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(viewer.pid));
-        QVERIFY(commandLine.open(QIODevice::ReadOnly));
-        const QList<QByteArray> arguments = commandLine.readAll().split('\0');
-        QVERIFY(arguments.size() >= 2);
-        QCOMPARE(QFileInfo(QString::fromLocal8Bit(arguments[1])).canonicalFilePath(),
-                 QFileInfo(m_folder.filePath(QStringLiteral("help.chm"))).canonicalFilePath());
+void KeeperX11Test::viewHelpBringsTheHelpToTheFront()
+{
+    QFETCH(QString, helpFile);
+    const QString placed = m_folder.filePath(QStringLiteral("help.chm"));
+    QFile::remove(placed);
+    QVERIFY(QFile::copy(helpFile, placed));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!window().windowVisible() && !viewable(trainerId()), startTimeoutMs);
-        QCOMPARE(activeWindow(), viewer.window);
-        QCOMPARE(window().窗口置顶时钟.period(), 0);
-        const QRect wholeScreen(QPoint(0, 0), screenSize());
-        if (frontAfterWait != viewer.window) {
-            // Up after the wait: it keeps the place it opened at.
-            QVERIFY(serverFrame(viewer.window) != wholeScreen);
-        } else if (framedInTime) {
-            QTRY_COMPARE(serverFrame(viewer.window), wholeScreen);
-            spread = true;
-        } else {
-            // Active before the window manager had placed it: the manager's
-            // own placing may come after the move.
-            qInfo("the help viewer was in front before it was framed");
-        }
-    }
-    if (!spread)
-        qInfo("no help viewer came up within the command's wait: none was spread over the screen");
+    window().查看帮助菜单项.action()->trigger();
+
+    const Viewer viewer = waitForViewer();
+    QVERIFY2(viewer.window, "no help viewer titled with the help file's title");
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(viewer.pid));
+    QVERIFY(commandLine.open(QIODevice::ReadOnly));
+    const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+    QVERIFY(arguments.size() >= 2);
+    QCOMPARE(QFileInfo(QString::fromLocal8Bit(arguments[1])).canonicalFilePath(),
+             QFileInfo(placed).canonicalFilePath());
+    // In front, the trainer hidden meanwhile, and spread over the whole
+    // screen however long it took to come up.
+    QTRY_VERIFY_WITH_TIMEOUT(!window().windowVisible() && !viewable(trainerId()), startTimeoutMs);
+    QCOMPARE(activeWindow(), viewer.window);
+    QCOMPARE(window().窗口置顶时钟.period(), 0);
+    QTRY_COMPARE(serverFrame(viewer.window), QRect(QPoint(0, 0), screenSize()));
+}
+
+void KeeperX11Test::viewHelpWithoutAHelpFile_data()
+{
+    QTest::addColumn<QString>("helpFile"); // what takes help.chm's place
+    QTest::newRow("no help file") << QString();
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void KeeperX11Test::viewHelpWithoutAHelpFile()
+{
+    QFETCH(QString, helpFile);
+    const QString placed = m_folder.filePath(QStringLiteral("help.chm"));
+    QVERIFY(QFile::remove(placed));
+    if (helpFile == QLatin1String("folder"))
+        QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("help.chm")));
+    const auto restore = qScopeGuard([&] {
+        QDir(m_folder.path()).rmdir(QStringLiteral("help.chm"));
+        QFile::copy(QStringLiteral(JW_SOURCE_DIR "/help/help.chm"), placed);
+    });
+
+    window().查看帮助菜单项.action()->trigger();
+
+    // Nothing opens and nothing says so; the trainer goes back to guarding.
+    bool hidden = false;
+    bool viewerRan = false;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            hidden = hidden || !window().windowVisible() || !viewable(trainerId());
+            viewerRan = viewerRan || !viewerProcesses().empty();
+            return false;
+        },
+        quietMs));
+    QVERIFY(!viewerRan);
+    QVERIFY(!hidden);
+    QCOMPARE(activeWindow(), trainerId());
+    QCOMPARE(window().窗口置顶时钟.period(), TimerPeriods::keeperMs);
+    QVERIFY(window().alwaysOnTop());
 }
 
 void KeeperX11Test::secondViewHelpEndsOnlyTheFirstViewer()
