@@ -23,4 +23,10 @@ void SpokenPrompt::speakItem()
     m_state.speechVoice->speak(m_window.显示文字透明标签.caption());
 }
 
-void SpokenPrompt::refocusInput() { m_window.文字输入编辑框.setFocus(); }
+void SpokenPrompt::refocusInput()
+{
+    m_window.文字输入编辑框.setFocus();
+    // The engine starts as the box is first checked, to be ready by the next tick.
+    if (m_window.控制发音选择框.checked() && m_state.speechVoice)
+        m_state.speechVoice->start();
+}

@@ -11,7 +11,8 @@ public:
     SpokenPrompt(MainWindow& window, DrillState& state);
 
     void speakItem();
-    // The speak check box was clicked: back to typing.
+    // The speak check box was clicked: back to typing; a check starts the
+    // speech engine if it has not started yet.
     void refocusInput();
 
 private:

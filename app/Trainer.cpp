@@ -50,8 +50,8 @@ void Trainer::createGlobals()
 {
     if (m_state.speechVoice)
         return;
-    m_state.speechVoice
-        = std::make_unique<SpeechObject>(m_services.makeSpeechEngine ? m_services.makeSpeechEngine() : nullptr);
+    // The engine itself starts when the learner first wants speech.
+    m_state.speechVoice = std::make_unique<SpeechObject>(SpeechObject::EngineMaker(m_services.makeSpeechEngine));
     m_state.speechVoice->create();
 }
 

@@ -29,7 +29,8 @@ struct PlatformServices {
     EventWait& wait;
     Shell& shell;
     RandomDraw& random;
-    // Makes the speech engine; may give none.
+    // Makes the speech engine; may give none. Called once, on a thread of
+    // its own, when the learner first wants speech.
     std::function<std::unique_ptr<SpeechEngine>()> makeSpeechEngine;
 };
 

@@ -3,11 +3,11 @@
 #include "app/Trainer.h"
 #include "platform/DesktopShell.h"
 #include "platform/DisplayCheck.h"
-#include "platform/EspeakSpeechEngine.h"
 #include "platform/EventWait.h"
 #include "platform/Files.h"
 #include "platform/QtMessageBox.h"
 #include "platform/RandomDraw.h"
+#include "platform/SpeechModule.h"
 #include "platform/X11WindowSystem.h"
 #include "window/Fonts.h"
 
@@ -36,9 +36,8 @@ int main(int argc, char* argv[])
     QtEventWait wait;
     DesktopShell shell(windowSystem);
     RandomDraw random;
-    Trainer trainer(PlatformServices { windowSystem, messageBox, wait, shell, random, [] {
-                                          return EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Playback);
-                                      } });
+    Trainer trainer(PlatformServices { windowSystem, messageBox, wait, shell, random,
+                                       [] { return SpeechModule::makeEngine(); } });
     trainer.onQuit = [] { QApplication::exit(0); };
     trainer.start();
     application.exec();

@@ -19,17 +19,17 @@ constexpr int promptsQueued = 100;
 
 SpeechObject& speech()
 {
-    static SpeechObject object = [] {
-        SpeechObject made(EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Playback));
-        made.create();
+    static SpeechObject* object = [] {
+        auto* made = new SpeechObject(EspeakSpeechEngine::create(EspeakSpeechEngine::Mode::Playback));
+        made->create();
         Text longUtterance;
         for (int i = 0; i < longUtteranceRepeats; ++i)
             longUtterance += gbk("一帆风顺，天空中文。");
-        made.setSpeakingRate(promptRate);
-        made.speak(longUtterance);
+        made->setSpeakingRate(promptRate);
+        made->speak(longUtterance);
         return made;
     }();
-    return object;
+    return *object;
 }
 
 void promptWhileSpeaking(benchmark::State& state)

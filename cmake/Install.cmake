@@ -12,9 +12,10 @@ set(JW_APP_ID io.github.jianwufeihua)
 
 # Qt's standard setup points the install RPATH at $ORIGIN; the project's own
 # libraries are static and Qt lies in the system library path, so none is needed.
-set_target_properties(jianwufeihua jianwufeihua-help PROPERTIES INSTALL_RPATH "")
+set_target_properties(jianwufeihua jianwufeihua-help jianwufeihua-speech PROPERTIES INSTALL_RPATH "")
 
 install(TARGETS jianwufeihua jianwufeihua-help RUNTIME DESTINATION ${JW_INSTALL_PROGRAM_DIR})
+install(TARGETS jianwufeihua-speech LIBRARY DESTINATION ${JW_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/内容/ DESTINATION ${JW_INSTALL_PROGRAM_DIR}/内容)
 install(FILES ${CMAKE_SOURCE_DIR}/help/help.chm DESTINATION ${JW_INSTALL_PROGRAM_DIR})
 

@@ -7,9 +7,12 @@
 
 #include "platform/EspeakSpeechEngine.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,7 +24,8 @@ struct EngineLog {
     std::vector<std::string> selected;
     std::vector<int> wordsPerMinute;
     std::vector<std::string> spoken;
-    int destroyed = 0;
+    // Counted on the thread that lets the engine go.
+    std::atomic<int> destroyed = 0;
 };
 
 // A speech engine that only writes down what it is asked.
@@ -63,6 +67,27 @@ private:
     std::vector<Voice> m_voices;
 };
 
+// An engine maker that keeps the starting thread waiting until the test
+// lets it finish, as a slow sound server would.
+struct HeldStart {
+    QSemaphore allowed;
+    std::atomic<int> makes = 0;
+
+    SpeechObject::EngineMaker maker(EngineLog& log, bool givesEngine = true)
+    {
+        return [this, &log, givesEngine]() -> std::unique_ptr<SpeechEngine> {
+            ++makes;
+            allowed.acquire();
+            if (!givesEngine)
+                return nullptr;
+            return std::make_unique<RecordingEngine>(log, std::vector<std::string> { "English", "Chinese" });
+        };
+    }
+};
+
+// Much less than any start of espeak-ng takes.
+constexpr qint64 promptMs = 1000;
+
 std::vector<std::string> toStrings(const QStringList& list)
 {
     std::vector<std::string> strings;
@@ -84,6 +109,11 @@ private slots:
     void emptyObjectDoesNothing_data();
     void emptyObjectDoesNothing();
     void destroyLetsEngineGoOnce();
+    void engineStartsOnFirstUse_data();
+    void engineStartsOnFirstUse();
+    void requestsWaitForTheEngineInOrder();
+    void engineThatFailsToStartLeavesObjectEmpty();
+    void destroyWhileStartingDoesNotWait();
     void realEngineSpeaksMandarin();
 };
 
@@ -222,10 +252,112 @@ void SpeechObjectTest::destroyLetsEngineGoOnce()
         speech.create();
         QVERIFY(speech.speak(gbk("花")));
         speech.destroy();
-        QCOMPARE(log.destroyed, 1);
+        QCOMPARE(log.destroyed.load(), 1);
         speech.destroy();
     }
-    QCOMPARE(log.destroyed, 1);
+    QCOMPARE(log.destroyed.load(), 1);
+}
+
+void SpeechObjectTest::engineStartsOnFirstUse_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("created only") << "none" << false;
+    QTest::newRow("a rate outside the range") << "rate 11" << false;
+    QTest::newRow("a rate") << "rate 2" << true;
+    QTest::newRow("a text") << "speak" << true;
+    QTest::newRow("asked to start") << "start" << true;
+}
+
+void SpeechObjectTest::engineStartsOnFirstUse()
+{
+    QFETCH(QString, use);
+    QFETCH(bool, starts);
+    EngineLog log;
+    HeldStart held;
+    held.allowed.release();
+    SpeechObject speech(held.maker(log));
+    speech.create();
+    if (use == "rate 11")
+        QVERIFY(!speech.setSpeakingRate(11));
+    else if (use == "rate 2")
+        QVERIFY(speech.setSpeakingRate(2));
+    else if (use == "speak")
+        QVERIFY(speech.speak(gbk("花")));
+    else if (use == "start")
+        speech.start();
+    QCOMPARE(speech.isStarting(), starts);
+    QTRY_VERIFY(!speech.isStarting());
+    QCOMPARE(held.makes.load(), starts ? 1 : 0);
+    QVERIFY(!speech.isEmpty());
+    // Started once, whatever comes next.
+    speech.start();
+    QVERIFY(speech.speak(gbk("花")));
+    QTRY_VERIFY(!speech.isStarting());
+    QCOMPARE(held.makes.load(), 1);
+    QCOMPARE(log.selected, std::vector<std::string> { "voice 1" });
+}
+
+void SpeechObjectTest::requestsWaitForTheEngineInOrder()
+{
+    EngineLog log;
+    HeldStart held;
+    SpeechObject speech(held.maker(log));
+    speech.create();
+    // The starting thread is held: nothing here may wait for it.
+    QElapsedTimer asked;
+    asked.start();
+    QVERIFY(speech.setSpeakingRate(2));
+    QVERIFY(speech.speak(gbk("天空")));
+    QVERIFY(!speech.setSpeakingRate(-11));
+    QVERIFY(speech.setSpeakingRate(0));
+    QVERIFY(speech.speak(gbk("中文")));
+    QVERIFY(asked.elapsed() < promptMs);
+    QVERIFY(speech.isStarting());
+    held.allowed.release();
+    QTRY_VERIFY(!speech.isStarting());
+    QCOMPARE(log.selected, std::vector<std::string> { "voice 1" });
+    QCOMPARE(log.wordsPerMinute, (std::vector<int> { 218, 175 }));
+    QCOMPARE(log.spoken, (std::vector<std::string> { "天空", "中文" }));
+    // From now on straight to the engine.
+    QVERIFY(speech.speak(gbk("花")));
+    QCOMPARE(log.spoken.back(), std::string("花"));
+}
+
+void SpeechObjectTest::engineThatFailsToStartLeavesObjectEmpty()
+{
+    EngineLog log;
+    HeldStart held;
+    SpeechObject speech(held.maker(log, false));
+    speech.create();
+    QVERIFY(!speech.isEmpty());
+    QVERIFY(speech.speak(gbk("花")));
+    held.allowed.release();
+    QTRY_VERIFY(!speech.isStarting());
+    QVERIFY(speech.isEmpty());
+    QVERIFY(!speech.setSpeakingRate(0));
+    QVERIFY(!speech.speak(gbk("花")));
+    QCOMPARE(held.makes.load(), 1);
+}
+
+void SpeechObjectTest::destroyWhileStartingDoesNotWait()
+{
+    EngineLog log;
+    HeldStart held;
+    {
+        SpeechObject speech(held.maker(log));
+        speech.create();
+        QVERIFY(speech.speak(gbk("花")));
+        QTRY_COMPARE(held.makes.load(), 1);
+        speech.destroy();
+        QVERIFY(speech.isEmpty());
+        QVERIFY(!speech.speak(gbk("花")));
+    }
+    // The engine that comes after all is let go on its own thread, unheard.
+    held.allowed.release();
+    QTRY_COMPARE(log.destroyed.load(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(log.spoken.empty());
 }
 
 void SpeechObjectTest::realEngineSpeaksMandarin()

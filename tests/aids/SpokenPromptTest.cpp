@@ -5,12 +5,15 @@
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
+#include <atomic>
+
 class SpokenPromptTest : public QObject {
     Q_OBJECT
 private slots:
     void uncheckedTickMakesNoCall();
     void checkedTickSpeaksTheItem();
     void checkingSpeaksAtTheNextTick();
+    void noEngineUntilSpeechIsWanted();
     void clickRefocusesEitherWay_data();
     void clickRefocusesEitherWay();
 };
@@ -18,14 +21,19 @@ private slots:
 namespace {
 struct PromptFixture : TrainerFixture {
     std::vector<std::string> calls;
+    std::atomic<int> engineStarts = 0;
     explicit PromptFixture(bool withEngine = true)
     {
         writeFile("单字.txt", gbk("中"));
         if (withEngine)
-            makeSpeechEngine = [this] { return std::make_unique<RecordingSpeechEngine>(&calls); };
+            makeSpeechEngine = [this] {
+                ++engineStarts;
+                return std::make_unique<RecordingSpeechEngine>(&calls);
+            };
         start();
-        calls.clear();
     }
+    // The engine starts on its own thread; what it was asked is read once it is in place.
+    bool engineInPlace() { return !state().speechVoice->isStarting(); }
 };
 } // namespace
 
@@ -43,7 +51,8 @@ void SpokenPromptTest::checkedTickSpeaksTheItem()
     f.trainer->prompt().speakItem();
     f.window().显示文字透明标签.setCaption(Text());
     f.trainer->prompt().speakItem();
-    QCOMPARE(f.calls, (std::vector<std::string> { "rate", "speak 中", "rate", "speak " }));
+    QTRY_VERIFY(f.engineInPlace());
+    QCOMPARE(f.calls, (std::vector<std::string> { "voice cmn", "rate", "speak 中", "rate", "speak " }));
 }
 
 void SpokenPromptTest::checkingSpeaksAtTheNextTick()
@@ -51,9 +60,28 @@ void SpokenPromptTest::checkingSpeaksAtTheNextTick()
     PromptFixture f;
     QTest::mouseClick(f.window().控制发音选择框.widget(), Qt::LeftButton, {}, QPoint(6, 10));
     QVERIFY(f.window().控制发音选择框.checked());
+    QTRY_VERIFY(f.engineInPlace());
     // The speech timer ticks every two seconds.
-    QTRY_VERIFY_WITH_TIMEOUT(!f.calls.empty(), 2500);
-    QCOMPARE(f.calls.back(), std::string("speak 中"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.calls.size() == 3, 2500);
+    QCOMPARE(f.calls, (std::vector<std::string> { "voice cmn", "rate", "speak 中" }));
+}
+
+void SpokenPromptTest::noEngineUntilSpeechIsWanted()
+{
+    PromptFixture f;
+    MainWindow& w = f.window();
+    f.trainer->prompt().speakItem();
+    f.type(QStringLiteral("中"));
+    QCOMPARE(f.engineStarts.load(), 0);
+    // Checking the box starts it, before the first tick.
+    QTest::mouseClick(w.控制发音选择框.widget(), Qt::LeftButton, {}, QPoint(6, 10));
+    QVERIFY(f.state().speechVoice->isStarting());
+    QTRY_VERIFY(f.engineInPlace());
+    QCOMPARE(f.engineStarts.load(), 1);
+    for (int click = 0; click < 3; ++click)
+        QTest::mouseClick(w.控制发音选择框.widget(), Qt::LeftButton, {}, QPoint(6, 10));
+    f.trainer->prompt().speakItem();
+    QCOMPARE(f.engineStarts.load(), 1);
 }
 
 void SpokenPromptTest::clickRefocusesEitherWay_data()
