@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Text.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "platform/GbkTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,8 +12,8 @@
 
 namespace {
 
-constexpr auto codecName = "GBK";
 constexpr unsigned char asciiSpace = 0x20;
+constexpr unsigned char firstNonAscii = 0x80;
 constexpr unsigned char fullWidthSpaceByte = 0xA1; // A1A1 is the full-width space
 constexpr char16_t replacementCharacter = 0xFFFD;
 constexpr char unmappableCharacter = '?';
@@ -36,17 +35,6 @@ bool isTrimmedCharacter(std::string_view character)
         return static_cast<unsigned char>(character[0]) == asciiSpace;
     return static_cast<unsigned char>(character[0]) == fullWidthSpaceByte
         && static_cast<unsigned char>(character[1]) == fullWidthSpaceByte;
-}
-
-bool endsWithLoneLeadByte(std::string_view text)
-{
-    std::size_t at = 0;
-    int last = 0;
-    while (at < text.size()) {
-        last = characterLength(text, at);
-        at += last;
-    }
-    return last == 1 && !text.empty() && isLeadByte(static_cast<unsigned char>(text.back()));
 }
 
 // Full-width ASCII forms and the ideographic space as their ASCII selves, so
@@ -117,34 +105,53 @@ bool isTooLarge(std::string_view number)
 
 QString toQString(std::string_view text)
 {
-    // One converter a thread: opening an ICU converter costs more than a caption.
-    static thread_local QStringDecoder decoder(codecName, QStringConverter::Flag::Stateless);
-    decoder.resetState();
-    QString string = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    // The codec silently drops a lead byte that has nothing after it.
-    if (endsWithLoneLeadByte(text))
-        string += QChar(replacementCharacter);
+    QString string(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    QChar* out = string.data();
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < firstNonAscii) {
+            *out++ = QChar(byte);
+        } else if (byte == GbkTable::euroByte) {
+            *out++ = QChar(GbkTable::euroSign);
+        } else if (byte == GbkTable::lastByte) {
+            *out++ = QChar(GbkTable::lastByteCharacter);
+        } else if (characterLength(text, at) == 2) {
+            const auto trail = static_cast<unsigned char>(text[++at]);
+            *out++ = QChar(GbkTable::decoding[(byte - GbkTable::firstLead) * GbkTable::trailsPerLead + trail
+                                              - GbkTable::firstTrail]);
+        } else {
+            // A lead byte without its trail; what follows is read afresh.
+            *out++ = QChar(replacementCharacter);
+        }
+    }
+    string.truncate(out - string.constData());
     return string;
 }
 
 Text toText(const QString& string)
 {
-    static thread_local QStringEncoder encoder(codecName, QStringConverter::Flag::Stateless);
-    encoder.resetState();
-    const QByteArray bytes = encoder.encode(string);
-    Text text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    // ICU leaves out the invisible characters GBK lacks (zero-width space,
-    // joiners, direction marks, the byte-order mark) instead of writing "?"
-    // for them. Each character must stay one character, or pasted invisible
-    // ones would pass the input box's byte limit unseen; so when one went
-    // missing, encode character by character.
-    if (toQString(text).toStdU32String().size() == string.toStdU32String().size())
-        return text;
-    text.clear();
-    for (const char32_t character : string.toStdU32String()) {
-        const QByteArray one = encoder.encode(QString::fromUcs4(&character, 1));
-        text += one.isEmpty() ? Text(1, unmappableCharacter)
-                              : Text(one.constData(), static_cast<std::size_t>(one.size()));
+    Text text;
+    text.reserve(static_cast<std::size_t>(string.size()) * 2);
+    const qsizetype size = string.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t unit = string[at].unicode();
+        if (unit < firstNonAscii) {
+            text += static_cast<char>(unit);
+            continue;
+        }
+        // Beyond the Basic Multilingual Plane GBK holds nothing: a pair of
+        // surrogates is one character, a "?", and so is a lone surrogate.
+        if (QChar::isHighSurrogate(unit) && at + 1 < size && QChar::isLowSurrogate(string[at + 1].unicode()))
+            ++at;
+        const std::uint16_t code = GbkTable::encoding[unit];
+        if (code == 0) {
+            text += unmappableCharacter;
+        } else if (code < 0x100) {
+            text += static_cast<char>(code);
+        } else {
+            text += static_cast<char>(code >> 8);
+            text += static_cast<char>(code & 0xFF);
+        }
     }
     return text;
 }

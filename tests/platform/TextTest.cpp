@@ -3,6 +3,8 @@
 #include "platform/Text.h"
 #include "tests/support/TestText.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <climits>
@@ -14,6 +16,39 @@ namespace {
 const std::string zhong = "\xD6\xD0";
 const std::string wen = "\xCE\xC4";
 const std::string fullSpace = "\xA1\xA1";
+
+// The conversions as they were made through Qt's ICU codec, before the
+// program had tables of its own: what the tables must agree with.
+QString codecQString(std::string_view text)
+{
+    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    QString string = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    // The codec drops a lead byte that ends the text.
+    std::size_t at = 0;
+    bool lone = false;
+    while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        lone = isLeadByte(byte) && at + 1 == text.size();
+        const auto trail = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+        at += isLeadByte(byte) && trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
+    }
+    if (lone)
+        string += QChar(0xFFFD);
+    return string;
+}
+
+Text codecText(const QString& string)
+{
+    // The codec leaves out some characters GBK lacks instead of writing "?".
+    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    Text text;
+    for (const char32_t character : string.toStdU32String()) {
+        encoder.resetState();
+        const QByteArray one = encoder.encode(QString::fromUcs4(&character, 1));
+        text += one.isEmpty() ? Text("?") : Text(one.constData(), static_cast<std::size_t>(one.size()));
+    }
+    return text;
+}
 } // namespace
 
 class TextTest : public QObject {
@@ -23,6 +58,8 @@ private slots:
     void convertsToQString();
     void convertsToGbk_data();
     void convertsToGbk();
+    void everyCodeDecodesAsTheCodec();
+    void everyCharacterEncodesAsTheCodec();
     void invalidBytesSurviveInText();
     void textOfBytesEndsAtZero();
     void find_data();
@@ -52,6 +89,11 @@ void TextTest::convertsToQString_data()
     QTest::newRow("lone lead byte at the end") << std::string("a\xD6") << QStringLiteral("a") + QChar(0xFFFD);
     QTest::newRow("lead byte with a bad trail")
         << std::string("\xD6\x20") << QString(QChar(0xFFFD)) + QLatin1Char(' ');
+    QTest::newRow("bad trail that is a lead itself")
+        << std::string("\x81\x30\xD6\xD0") << QString(QChar(0xFFFD)) + QStringLiteral("0中");
+    QTest::newRow("lead byte before 0x7F") << std::string("\xD6\x7F") << QString(QChar(0xFFFD)) + QChar(0x7F);
+    QTest::newRow("0xFF alone") << std::string("\xFF") << QString(QChar(0xF8F5));
+    QTest::newRow("character, then a lone lead") << zhong + "\xD6" << QString::fromUtf8("中") + QChar(0xFFFD);
     QTest::newRow("empty") << std::string() << QString();
 }
 
@@ -72,6 +114,11 @@ void TextTest::convertsToGbk_data()
     QTest::newRow("ideographic space") << QString(QChar(0x3000)) << fullSpace;
     QTest::newRow("invisible characters count too") << QString::fromUtf8("a\u200Bb") << std::string("a?b");
     QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) << std::string("?");
+    QTest::newRow("lone high surrogate at the end") << QStringLiteral("a") + QChar(0xD800) << std::string("a?");
+    QTest::newRow("lone high surrogate inside")
+        << QString(QChar(0xD800)) + QStringLiteral("a") << std::string("?a");
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) << std::string("?");
+    QTest::newRow("private use to the user-defined area") << QString(QChar(0xE000)) << std::string("\xAA\xA1");
 }
 
 void TextTest::convertsToGbk()
@@ -79,6 +126,33 @@ void TextTest::convertsToGbk()
     QFETCH(QString, string);
     QFETCH(std::string, expected);
     QCOMPARE(toText(string), expected);
+}
+
+void TextTest::everyCodeDecodesAsTheCodec()
+{
+    for (int first = 0; first < 0x100; ++first) {
+        const std::string one(1, static_cast<char>(first));
+        QCOMPARE(toQString(one), codecQString(one));
+        for (int second = 0; second < 0x100; ++second) {
+            const std::string two = one + static_cast<char>(second);
+            const QString shown = toQString(two);
+            if (shown != codecQString(two))
+                QFAIL(qPrintable(QStringLiteral("%1 %2")
+                                     .arg(first, 2, 16, QLatin1Char('0'))
+                                     .arg(second, 2, 16, QLatin1Char('0'))));
+        }
+    }
+}
+
+void TextTest::everyCharacterEncodesAsTheCodec()
+{
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString string = QString::fromUcs4(&c, 1);
+        if (toText(string) != codecText(string))
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(unsigned(c), 4, 16, QLatin1Char('0'))));
+    }
 }
 
 void TextTest::invalidBytesSurviveInText()
