@@ -9,6 +9,7 @@
 #include "platform/RandomDraw.h"
 #include "platform/SpeechModule.h"
 #include "platform/X11WindowSystem.h"
+#include "window/FontWarmUp.h"
 #include "window/Fonts.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 
 int main(int argc, char* argv[])
 {
+    FontWarmUp fontWarmUp;
     preferX11Platform();
     if (const QString problem = displayProblem(); !problem.isEmpty()) {
         std::fprintf(stderr, "jianwufeihua: %s\n", problem.toLocal8Bit().constData());
@@ -29,6 +31,7 @@ int main(int argc, char* argv[])
 
     // Every relative path (内容/, help.chm) is the program's own folder.
     QDir::setCurrent(programFolder());
+    fontWarmUp.wait();
     Fonts::install();
 
     X11WindowSystem windowSystem;

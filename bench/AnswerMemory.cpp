@@ -1,18 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Resident memory of a long session: the trainer's memory after start-up
-// and after 100,000 correct answers, each repainted, in process on the
-// real window. Prints both and the difference.
+// and over 100,000 correct answers, each repainted, in process on the real
+// window, drawing items from the shipped file of 3,755 single characters
+// in the template's own faces. Prints the memory (all, anonymous, file
+// pages) at the start and after 1,000, 25,000, 50,000, 75,000 and 100,000
+// answers, and the highest VmRSS seen, sampled every 100 answers.
+//   answer_memory [answers]
 #include "bench/BenchTrainer.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
-constexpr std::size_t wordFileBytes = 10 * 1024;
 constexpr long defaultAnswers = 100000;
-constexpr long reportEvery = 25000;
+const std::set<long> reportAt = { 1000, 25000, 50000, 75000, 100000 };
+constexpr long sampleEvery = 100;
+
+void report(long answers)
+{
+    std::printf("answers %8ld  VmRSS %7ld KiB  RssAnon %7ld KiB  RssFile %7ld KiB\n", answers,
+                BenchTrainer::residentKiB(), BenchTrainer::residentKiB("RssAnon"),
+                BenchTrainer::residentKiB("RssFile"));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -22,23 +35,24 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const long answers = argc > 1 ? std::atol(argv[1]) : defaultAnswers;
 
-    BenchTrainer bench(wordFileBytes);
+    BenchTrainer bench(BenchTrainer::shippedWordFile);
     if (!bench.ready()) {
         std::fprintf(stderr, "answer-memory: the trainer did not start\n");
         return 1;
     }
-    const long before = BenchTrainer::residentKiB();
-    std::printf("answers %8d  VmRSS %7ld KiB\n", 0, before);
+    report(0);
+    long peak = BenchTrainer::residentKiB();
     for (long i = 1; i <= answers; ++i) {
         if (!bench.answerCorrectly()) {
             std::fprintf(stderr, "answer-memory: answer %ld was not judged correct\n", i);
             return 1;
         }
         QCoreApplication::processEvents();
-        if (i % reportEvery == 0 || i == answers)
-            std::printf("answers %8ld  VmRSS %7ld KiB\n", i, BenchTrainer::residentKiB());
+        if (i % sampleEvery == 0)
+            peak = std::max(peak, BenchTrainer::residentKiB());
+        if (reportAt.count(i) || i == answers)
+            report(i);
     }
-    const long after = BenchTrainer::residentKiB();
-    std::printf("growth over %ld answers: %ld KiB\n", answers, after - before);
+    std::printf("highest VmRSS %ld KiB\n", peak);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "drill/Answers.h"
 #include "platform/Files.h"
+#include "window/Fonts.h"
 #include "window/MainWindow.h"
 #include "window/TimerPeriods.h"
 
@@ -23,11 +24,14 @@ BenchTrainer::BenchTrainer(std::size_t wordFileBytes)
         = readWholeFile(QStringLiteral(JW_SOURCE_DIR "/") + QString::fromUtf8(singleCharacterFile));
     if (words.empty() || !m_folder.isValid())
         return;
-    std::string store;
-    store.reserve(wordFileBytes + words.size());
-    while (store.size() < wordFileBytes)
-        store += words;
-    store.resize(wordFileBytes - wordFileBytes % 2);
+    std::string store = words;
+    if (wordFileBytes != shippedWordFile) {
+        store.clear();
+        store.reserve(wordFileBytes + words.size());
+        while (store.size() < wordFileBytes)
+            store += words;
+        store.resize(wordFileBytes - wordFileBytes % 2);
+    }
 
     QDir(m_folder.path()).mkdir(QStringLiteral("内容"));
     QFile file(m_folder.filePath(QString::fromUtf8(singleCharacterFile)));
@@ -35,6 +39,7 @@ BenchTrainer::BenchTrainer(std::size_t wordFileBytes)
         return;
     file.close();
 
+    Fonts::install();
     m_previousFolder = QDir::currentPath();
     QDir::setCurrent(m_folder.path());
     m_trainer = std::make_unique<Trainer>(
@@ -62,11 +67,12 @@ bool BenchTrainer::answerCorrectly()
     return correct;
 }
 
-long BenchTrainer::residentKiB()
+long BenchTrainer::residentKiB(const char* field)
 {
+    const std::string prefix = std::string(field) + ":";
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
     return -1;
 }

@@ -14,9 +14,12 @@ class MainWindow;
 
 // A whole trainer on recording services for measuring: started in a folder
 // of its own whose single-character file holds real characters repeated to
-// the wanted size, its window shown on whatever platform Qt runs on.
+// the wanted size (or the shipped file as it is), its window shown on
+// whatever platform Qt runs on, drawn in the template's own faces.
 class BenchTrainer {
 public:
+    static constexpr std::size_t shippedWordFile = 0;
+
     explicit BenchTrainer(std::size_t wordFileBytes);
     ~BenchTrainer();
 
@@ -29,8 +32,9 @@ public:
     // answer was not judged correct.
     bool answerCorrectly();
 
-    // The process's resident memory in KiB, from /proc/self/status.
-    static long residentKiB();
+    // The process's resident memory in KiB, from /proc/self/status: all of
+    // it (VmRSS), or its anonymous or file-backed part (RssAnon, RssFile).
+    static long residentKiB(const char* field = "VmRSS");
 
 private:
     RecordingWindowSystem m_desktop;

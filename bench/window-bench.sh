@@ -1,101 +1,56 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up, memory and idle CPU of the trainer against a bare Qt window with
-# a menu bar, in the same run, on the X display in $DISPLAY (tools/bench.sh
-# gives it a private Xvfb with openbox).
+# Start-up, memory and idle CPU of the trainer against two yardsticks, in
+# the same run, on the X display in $DISPLAY (tools/bench.sh gives it a
+# private Xvfb with openbox):
+#   bare   a bare Qt window with a menu bar (bench/BareWindow.cpp),
+#   faces  the same window drawing one line in each of the template's two
+#          CJK faces: the least the template's look costs,
+#   trainer
+# Each start runs under bench/startup_probe, which watches the window
+# through the X server: first paint, first full paint at the final size,
+# CPU time at first paint, memory one second after the map. The programs
+# start in turn (bare, faces, trainer, bare, ...), <starts> times each, and
+# every figure is the median. Idle CPU is measured over <idle seconds> after
+# one key typed into each window: the trainer's session clock then runs,
+# with every other timer.
 #   bench/window-bench.sh <build dir> [starts] [idle seconds]
-# Start-up is the time from starting the program until its window is mapped
-# and viewable, found by polling xdotool; each program is started <starts>
-# times, alternately. Resident memory (VmRSS) is read one second after the
-# window maps. Idle CPU is user + system time over <idle seconds> with every
-# timer running: a key typed into the input box starts the session clock,
-# and nothing else takes the foreground, so the keeper has nothing to click.
+# Prints one line per program and figure: "<program> <figure> <median> <min> <max>".
 set -euo pipefail
 build=${1:?build directory}
 starts=${2:-20}
 idle_seconds=${3:-60}
-trainer=$build/jianwufeihua
-bare=$build/bench/bare_window
-settle_seconds=1
-map_timeout_ms=20000
-
-now_ns() { date +%s%N; }
-
-# Waits until the process has a viewable window; prints the milliseconds
-# since start_ns, or fails after map_timeout_ms.
-wait_for_window() {
-  local pid=$1 start_ns=$2
-  while ! xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-    kill -0 "$pid" 2>/dev/null || { echo "window-bench: process $pid ended before its window showed" >&2; return 1; }
-    if [ $(( ($(now_ns) - start_ns) / 1000000 )) -gt $map_timeout_ms ]; then
-      echo "window-bench: no window from process $pid" >&2
-      return 1
-    fi
-  done
-  echo $(( ($(now_ns) - start_ns) / 1000000 ))
-}
-
-resident_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-# utime + stime in clock ticks (fields 14 and 15, counted after the name).
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-
-stop() {
-  kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
-
-# median, min and max of the numbers on stdin
-summary() { sort -n | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%s ms median (min %s, max %s, %d starts)", m, v[1], v[NR], NR }'; }
+probe=$build/bench/startup_probe
+names=(bare faces trainer)
+declare -A programs=(
+  [bare]=$build/bench/bare_window
+  [faces]=$build/bench/bare_window_cjk
+  [trainer]=$build/jianwufeihua
+)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_LOGGING_RULES='default.warning=false;qt.qpa.*=false'
 
-# The cost of one poll sets the resolution of the start-up figures.
-poll_start=$(now_ns)
-for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool search --onlyvisible --pid $$ >/dev/null 2>&1 || true; done
-poll_ms=$(( ($(now_ns) - poll_start) / 10000000 ))
-
-for i in $(seq 1 "$starts"); do
-  for name in trainer bare; do
-    program=$trainer
-    [ $name = bare ] && program=$bare
-    start_ns=$(now_ns)
-    "$program" >/dev/null 2>&1 &
-    pid=$!
-    wait_for_window $pid "$start_ns" >>"$work/$name.startup"
-    if [ "$i" = 1 ]; then
-      sleep $settle_seconds
-      resident_kib $pid >"$work/$name.rss"
-    fi
-    stop $pid
+for _ in $(seq 1 "$starts"); do
+  for name in "${names[@]}"; do
+    "$probe" -- "${programs[$name]}" >>"$work/$name.starts" || echo "window-bench: a start of $name failed" >&2
   done
 done
-
-ticks_per_second=$(getconf CLK_TCK)
-for name in trainer bare; do
-  program=$trainer
-  [ $name = bare ] && program=$bare
-  "$program" >/dev/null 2>&1 &
-  pid=$!
-  wait_for_window $pid "$(now_ns)" >/dev/null
-  sleep $settle_seconds
-  [ $name = trainer ] && xdotool key a
-  before=$(cpu_ticks $pid)
-  sleep "$idle_seconds"
-  after=$(cpu_ticks $pid)
-  kill -0 $pid || { echo "window-bench: the $name ended while idle" >&2; exit 1; }
-  stop $pid
-  awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$idle_seconds" \
-    'BEGIN { printf "%.2f s CPU over %d s idle (%.2f %%)", t / hz, s, 100 * t / hz / s }' >"$work/$name.cpu"
+for name in "${names[@]}"; do
+  "$probe" --idle "$idle_seconds" -- "${programs[$name]}" >"$work/$name.idle" || echo "window-bench: $name idle failed" >&2
 done
 
-echo "start-up to a viewable window (poll every ~${poll_ms} ms):"
-echo "  trainer      $(summary <"$work/trainer.startup")"
-echo "  bare window  $(summary <"$work/bare.startup")"
-echo "resident memory ${settle_seconds} s after the window maps:"
-echo "  trainer      $(cat "$work/trainer.rss") KiB"
-echo "  bare window  $(cat "$work/bare.rss") KiB"
-echo "idle CPU, all timers running:"
-echo "  trainer      $(cat "$work/trainer.cpu")"
-echo "  bare window  $(cat "$work/bare.cpu")"
+# name=value pairs in, "<program> <figure> <median> <min> <max>" out.
+for name in "${names[@]}"; do
+  { cat "$work/$name.starts"; grep -o 'idle_cpu_ms=[^ ]*' "$work/$name.idle" || true; } | awk -v program="$name" '
+    { for (i = 1; i <= NF; ++i) { split($i, kv, "="); values[kv[1]] = values[kv[1]] " " kv[2] } }
+    END {
+      for (figure in values) {
+        n = split(substr(values[figure], 2), v, " ")
+        for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+        median = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+        printf "%s %s %s %s %s\n", program, figure, median, v[1], v[n]
+      }
+    }' | sort
+done

@@ -24,7 +24,7 @@ run_packages=(
 build_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxdamage-dev libfontconfig-dev
   libespeak-ng-dev libpcaudio-dev libasound2-dev
   libchm-dev
   libbenchmark-dev

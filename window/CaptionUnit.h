@@ -20,4 +20,5 @@ protected:
 
 private:
     Text m_caption;
+    bool m_written = false;
 };

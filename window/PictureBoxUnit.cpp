@@ -33,6 +33,13 @@ void PictureBoxUnit::clear()
 
 void PictureBoxUnit::setPicture(const QByteArray& imageData)
 {
+    // The judgement marks come again and again: the animation shown starts
+    // over from its first frame instead of being decoded anew.
+    if (m_movie && imageData == m_data) {
+        m_movie->stop();
+        m_movie->start();
+        return;
+    }
     clear();
     m_data = imageData;
     m_buffer = new QBuffer(&m_data);
@@ -40,6 +47,7 @@ void PictureBoxUnit::setPicture(const QByteArray& imageData)
     auto* movie = new QMovie(m_buffer, QByteArray());
     if (movie->isValid() && movie->frameCount() > 1) {
         m_movie = movie;
+        m_movie->setCacheMode(QMovie::CacheAll);
         // Play for ever, whatever loop count the file asks for.
         QObject::connect(m_movie, &QMovie::finished, m_movie, &QMovie::start);
         label()->setMovie(m_movie);

@@ -26,8 +26,11 @@ private slots:
     void wordStoreSlicesBytes();
     void wordStoreRaisesContentChanged();
     void captionsArePlainText();
+    void captionReachesLabelOnlyWhenChanged_data();
+    void captionReachesLabelOnlyWhenChanged();
     void pictureBox_data();
     void pictureBox();
+    void samePictureStartsOver();
     void templateStartsAsDrawn();
     void menuBarAsListed();
     void themeSchemes_data();
@@ -123,6 +126,29 @@ void UnitsTest::captionsArePlainText()
     QCOMPARE(m_window->正确数标签.caption(), gbk("中") + "\xD6"); // bytes kept as written
 }
 
+void UnitsTest::captionReachesLabelOnlyWhenChanged_data()
+{
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("the same count each second") << QStringList { "12", "12", "12" };
+    QTest::newRow("back to an earlier count") << QStringList { "1", "2", "1" };
+    QTest::newRow("empty on a new label") << QStringList { "" };
+    QTest::newRow("emptied") << QStringList { "7", "" };
+}
+
+void UnitsTest::captionReachesLabelOnlyWhenChanged()
+{
+    // Unchanged captions are not written again; what the label shows and
+    // tells assistive technology still follows every change.
+    QFETCH(QStringList, writes);
+    LabelUnit& label = m_window->速度数标签;
+    for (const QString& caption : writes) {
+        label.setCaption(toText(caption));
+        QCOMPARE(static_cast<QLabel*>(label.widget())->text(), caption);
+        QCOMPARE(label.widget()->accessibleDescription(), caption);
+        QCOMPARE(label.caption(), toText(caption));
+    }
+}
+
 void UnitsTest::pictureBox_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -147,6 +173,22 @@ void UnitsTest::pictureBox()
         QCOMPARE(box.movie()->frameCount(), frames);
         QCOMPARE(box.movie()->state(), QMovie::Running);
     }
+}
+
+void UnitsTest::samePictureStartsOver()
+{
+    PictureBoxUnit& box = m_window->输入判断图片框;
+    box.setPicture(MainWindow::wrongPicture());
+    QMovie* wrong = box.movie();
+    QVERIFY(wrong->jumpToFrame(2));
+    box.setPicture(MainWindow::wrongPicture());
+    // Not decoded anew: the same animation, from its first frame.
+    QCOMPARE(box.movie(), wrong);
+    QCOMPARE(box.movie()->currentFrameNumber(), 0);
+    QCOMPARE(box.movie()->state(), QMovie::Running);
+    box.setPicture(MainWindow::correctPicture());
+    QCOMPARE(box.movie()->frameCount(), 2);
+    QCOMPARE(box.movie()->state(), QMovie::Running);
 }
 
 void UnitsTest::templateStartsAsDrawn()

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Prints the benchmark table of tools/bench.sh as Markdown, every start-up
+figure as a ratio against the bare window measured in the same run.
+
+    bench/summary.py RESULTS_DIR
+
+RESULTS_DIR holds window_bench.txt (bench/window-bench.sh), trainer_bench.txt
+(trainer_bench with --benchmark_repetitions) and answer_memory.txt."""
+
+import re
+import sys
+from pathlib import Path
+
+KIB_PER_MIB = 1024.0
+
+
+def window_figures(path):
+    """{program: {figure: median}} from the lines "<program> <figure> <median> <min> <max>"."""
+    figures = {}
+    for line in path.read_text().splitlines():
+        parts = line.split()
+        if len(parts) == 5:
+            figures.setdefault(parts[0], {})[parts[1]] = float(parts[2])
+    return figures
+
+
+def answer_medians(path):
+    """{benchmark name: median CPU time in µs} from Google Benchmark's console output."""
+    medians = {}
+    for line in path.read_text().splitlines():
+        match = re.match(r"^(\S+)_median\s+\S+ us\s+(\S+) us", line)
+        if match:
+            medians[match.group(1)] = float(match.group(2))
+    return medians
+
+
+def memory_over_answers(path):
+    """{answers: VmRSS KiB} and the highest VmRSS seen, from answer_memory's output."""
+    rows, peak = {}, None
+    for line in path.read_text().splitlines():
+        match = re.match(r"^answers\s+(\d+)\s+VmRSS\s+(\d+) KiB", line)
+        if match:
+            rows[int(match.group(1))] = int(match.group(2))
+        match = re.match(r"^highest VmRSS (\d+) KiB", line)
+        if match:
+            peak = int(match.group(1))
+    return rows, peak
+
+
+def main():
+    results = Path(sys.argv[1])
+    window = window_figures(results / "window_bench.txt")
+    bare, faces, trainer = (window.get(name, {}) for name in ("bare", "faces", "trainer"))
+
+    def ratio(program, figure):
+        if figure not in program or not bare.get(figure):
+            return "–"
+        return f"{program[figure] / bare[figure]:.2f}× ({program[figure]:.1f} ms)"
+
+    def resident(program):
+        if "rss_kib" not in program:
+            return "–"
+        total = program["rss_kib"] / KIB_PER_MIB
+        over = (program["rss_kib"] - bare.get("rss_kib", 0)) / KIB_PER_MIB
+        return f"{total:.1f} MiB (+{over:.1f})"
+
+    def idle(program):
+        if "idle_cpu_ms" not in program:
+            return "–"
+        return f"{program['idle_cpu_ms'] * 60 / program['idle_s'] / 1000:.3f} s"
+
+    rows = [
+        ("exec → first paint", *(ratio(p, "paint_ms") for p in (bare, faces, trainer)), "≤ 1.15×"),
+        ("exec → window at its final size", *(ratio(p, "final_ms") for p in (bare, faces, trainer)), "≤ 1.15×"),
+        ("CPU time to first paint", *(ratio(p, "cpu_paint_ms") for p in (bare, faces, trainer)), ""),
+        ("RSS 1 s after the map", *(resident(p) for p in (bare, faces, trainer)),
+         "≤ bare + 6 MiB, or the two faces' floor"),
+        ("idle CPU per 60 s, all timers running", *(idle(p) for p in (bare, faces, trainer)), "≤ 0.12 s"),
+    ]
+
+    answers = answer_medians(results / "trainer_bench.txt")
+    small = "oneAnswer/store:10240/shown:{}"
+    if small.format(0) in answers:
+        rows.append(("one answer: judge → award → next item, in process", "", "",
+                     f"{answers[small.format(0)]:.1f} µs; {answers.get(small.format(1), float('nan')):.1f} µs "
+                     "with the repaint", "≤ 50 µs; ≤ 250 µs"))
+
+    memory, peak = memory_over_answers(results / "answer_memory.txt")
+    if memory:
+        marks = "; ".join(f"{n:,}: {kib / KIB_PER_MIB:.1f}" for n, kib in sorted(memory.items()))
+        if peak is not None:
+            marks += f"; highest {peak / KIB_PER_MIB:.1f}"
+        rows.append(("RSS over 100,000 answers (MiB)", "", "", marks, "flat after the first 1,000"))
+
+    print("| figure | bare Qt window | bare window + the two CJK faces | trainer | goal |")
+    print("|---|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()
