@@ -6,7 +6,9 @@ figure as a ratio against the bare window measured in the same run.
     bench/summary.py RESULTS_DIR
 
 RESULTS_DIR holds window_bench.txt (bench/window-bench.sh), trainer_bench.txt
-(trainer_bench with --benchmark_repetitions) and answer_memory.txt."""
+(trainer_bench with --benchmark_repetitions) and answer_memory.txt, and for
+an earlier revision measured in the same run trainer_bench_before.txt and
+answer_memory_before.txt."""
 
 import re
 import sys
@@ -51,7 +53,8 @@ def memory_over_answers(path):
 def main():
     results = Path(sys.argv[1])
     window = window_figures(results / "window_bench.txt")
-    bare, faces, trainer = (window.get(name, {}) for name in ("bare", "faces", "trainer"))
+    bare, faces, before, trainer = (window.get(name, {}) for name in ("bare", "faces", "before", "trainer"))
+    programs = (bare, faces, before, trainer)
 
     def ratio(program, figure):
         if figure not in program or not bare.get(figure):
@@ -71,30 +74,39 @@ def main():
         return f"{program['idle_cpu_ms'] * 60 / program['idle_s'] / 1000:.3f} s"
 
     rows = [
-        ("exec → first paint", *(ratio(p, "paint_ms") for p in (bare, faces, trainer)), "≤ 1.15×"),
-        ("exec → window at its final size", *(ratio(p, "final_ms") for p in (bare, faces, trainer)), "≤ 1.15×"),
-        ("CPU time to first paint", *(ratio(p, "cpu_paint_ms") for p in (bare, faces, trainer)), ""),
-        ("RSS 1 s after the map", *(resident(p) for p in (bare, faces, trainer)),
-         "≤ bare + 6 MiB, or the two faces' floor"),
-        ("idle CPU per 60 s, all timers running", *(idle(p) for p in (bare, faces, trainer)), "≤ 0.12 s"),
+        ("exec → first paint", *(ratio(p, "paint_ms") for p in programs), "≤ 1.15×"),
+        ("exec → window at its final size", *(ratio(p, "final_ms") for p in programs), "≤ 1.15×"),
+        ("CPU time to first paint", *(ratio(p, "cpu_paint_ms") for p in programs), ""),
+        ("RSS 1 s after the map", *(resident(p) for p in programs), "≤ bare + 6 MiB, or the two faces' floor"),
+        ("idle CPU per 60 s, all timers running", *(idle(p) for p in programs), "≤ 0.12 s"),
     ]
 
-    answers = answer_medians(results / "trainer_bench.txt")
-    small = "oneAnswer/store:10240/shown:{}"
-    if small.format(0) in answers:
-        rows.append(("one answer: judge → award → next item, in process", "", "",
-                     f"{answers[small.format(0)]:.1f} µs; {answers.get(small.format(1), float('nan')):.1f} µs "
-                     "with the repaint", "≤ 50 µs; ≤ 250 µs"))
+    def answer(suffix):
+        medians = answer_medians(results / f"trainer_bench{suffix}.txt") if (
+            results / f"trainer_bench{suffix}.txt").exists() else {}
+        small = "oneAnswer/store:10240/shown:{}"
+        if small.format(0) not in medians:
+            return "–"
+        return f"{medians[small.format(0)]:.1f} µs; {medians.get(small.format(1), float('nan')):.1f} µs with the repaint"
 
-    memory, peak = memory_over_answers(results / "answer_memory.txt")
-    if memory:
-        marks = "; ".join(f"{n:,}: {kib / KIB_PER_MIB:.1f}" for n, kib in sorted(memory.items()))
+    rows.append(("one answer: judge → award → next item, in process", "", "", answer("_before"), answer(""),
+                 "≤ 50 µs; ≤ 250 µs with the repaint"))
+
+    def memory(suffix):
+        path = results / f"answer_memory{suffix}.txt"
+        if not path.exists():
+            return "–"
+        rows, peak = memory_over_answers(path)
+        marks = "; ".join(f"{n:,}: {kib / KIB_PER_MIB:.1f}" for n, kib in sorted(rows.items()))
         if peak is not None:
             marks += f"; highest {peak / KIB_PER_MIB:.1f}"
-        rows.append(("RSS over 100,000 answers (MiB)", "", "", marks, "flat after the first 1,000"))
+        return marks
 
-    print("| figure | bare Qt window | bare window + the two CJK faces | trainer | goal |")
-    print("|---|---|---|---|---|")
+    rows.append(("RSS over 100,000 answers, MiB after so many", "", "", memory("_before"), memory(""),
+                 "flat after the first 1,000"))
+
+    print("| figure | bare Qt window | bare window + the two CJK faces | trainer before | trainer | goal |")
+    print("|---|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
 

@@ -14,12 +14,14 @@
 # every figure is the median. Idle CPU is measured over <idle seconds> after
 # one key typed into each window: the trainer's session clock then runs,
 # with every other timer.
-#   bench/window-bench.sh <build dir> [starts] [idle seconds]
+# With a second build directory, its trainer ("before") takes its turn too.
+#   bench/window-bench.sh <build dir> [starts] [idle seconds] [build dir before]
 # Prints one line per program and figure: "<program> <figure> <median> <min> <max>".
 set -euo pipefail
 build=${1:?build directory}
 starts=${2:-20}
 idle_seconds=${3:-60}
+before=${4:-}
 probe=$build/bench/startup_probe
 names=(bare faces trainer)
 declare -A programs=(
@@ -27,6 +29,10 @@ declare -A programs=(
   [faces]=$build/bench/bare_window_cjk
   [trainer]=$build/jianwufeihua
 )
+if [ -n "$before" ]; then
+  names+=(before)
+  programs[before]=$before/jianwufeihua
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,7 +49,7 @@ done
 
 # name=value pairs in, "<program> <figure> <median> <min> <max>" out.
 for name in "${names[@]}"; do
-  { cat "$work/$name.starts"; grep -o 'idle_cpu_ms=[^ ]*' "$work/$name.idle" || true; } | awk -v program="$name" '
+  { cat "$work/$name.starts"; grep -o 'idle_[a-z_]*=[^ ]*' "$work/$name.idle" || true; } | awk -v program="$name" '
     { for (i = 1; i <= NF; ++i) { split($i, kv, "="); values[kv[1]] = values[kv[1]] " " kv[2] } }
     END {
       for (figure in values) {

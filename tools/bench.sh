@@ -4,24 +4,39 @@
 # every benchmark, then prints the table of the README: every start-up
 # figure as a ratio against the bare window measured in the same run. The
 # full output of each benchmark stays in build-bench/bench-results/.
-#   tools/bench.sh [starts] [idle seconds]
+#   tools/bench.sh [starts] [idle seconds] [revision before]
 # starts: how often each program is started, in turn with the others (20,
 # at least 15 for medians worth quoting); idle seconds: how long idle CPU is
-# measured (60). Nothing here runs under ctest: timings depend on the
-# machine and are never checked.
+# measured (60); revision before: an earlier commit to measure in the same
+# run, built into build-bench-before/ with today's benchmarks (bench/). Nothing
+# here runs under ctest: timings depend on the machine and are never checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 starts=${1:-20}
 idle_seconds=${2:-60}
+before_revision=${3:-}
 build=build-bench
 results=$build/bench-results
+targets=(jianwufeihua jw_content jianwufeihua-speech pinyin_bench speech_bench trainer_bench answer_memory
+  bare_window bare_window_cjk startup_probe)
 
 bash tools/packages.sh install run build test
 cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DJW_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target \
-  jianwufeihua jw_content jianwufeihua-speech pinyin_bench speech_bench trainer_bench answer_memory \
-  bare_window bare_window_cjk startup_probe
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 mkdir -p "$results"
+
+before=""
+if [ -n "$before_revision" ]; then
+  # The earlier tree with today's benchmarks, so that both measure the same.
+  before=build-bench-before
+  rm -rf "$before/src"
+  mkdir -p "$before/src"
+  git archive "$before_revision" | tar -x -C "$before/src"
+  rm -rf "$before/src/bench"
+  cp -r bench "$before/src/bench"
+  cmake -S "$before/src" -B "$before" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DJW_BENCHMARKS=ON >/dev/null
+  cmake --build "$before" -j"$(nproc)" --target jianwufeihua jw_content trainer_bench answer_memory
+fi
 
 export QT_LOGGING_RULES='default.warning=false;qt.qpa.*=false'
 run() {
@@ -30,12 +45,18 @@ run() {
   echo "== $name"
   "$@" >"$results/$name.txt" 2>&1 || echo "   ($name failed: see $results/$name.txt)"
 }
-run trainer_bench env QT_QPA_PLATFORM=offscreen "$build/bench/trainer_bench" \
-  --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
+answer_runs=("$build")
+[ -n "$before" ] && answer_runs+=("$before")
+for tree in "${answer_runs[@]}"; do
+  suffix=""
+  [ "$tree" = "$before" ] && suffix=_before
+  run trainer_bench$suffix env QT_QPA_PLATFORM=offscreen "$tree/bench/trainer_bench" \
+    --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
+  run answer_memory$suffix env QT_QPA_PLATFORM=offscreen "$tree/bench/answer_memory"
+done
 run pinyin_bench "$build/bench/pinyin_bench"
 run speech_bench "$build/bench/speech_bench"
-run answer_memory env QT_QPA_PLATFORM=offscreen "$build/bench/answer_memory"
-run window_bench tests/with-x11.sh bash bench/window-bench.sh "$build" "$starts" "$idle_seconds"
+run window_bench tests/with-x11.sh bash bench/window-bench.sh "$build" "$starts" "$idle_seconds" "$before"
 
 echo
 echo "Summary ($(nproc) CPUs, $(uname -r), $starts starts of each program)"
