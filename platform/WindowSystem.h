@@ -38,8 +38,9 @@ public:
     // Moves the pointer to a screen point (physical pixels), then presses and
     // releases the left button there. The pointer stays at the point.
     virtual void clickAt(QPoint screenPoint) = 0;
-    // Whether the screen point lies inside the window and no other top-level
-    // window covers the window there.
+    // Whether a click at the screen point would reach the window: the point
+    // lies inside it and no other top-level window, not even an invisible
+    // one that only takes input, is over it there.
     virtual bool pointShowsWindow(WindowId window, QPoint screenPoint) = 0;
     // The window's outer frame on the screen, in physical pixels.
     virtual QRect frameGeometry(WindowId window) = 0;
@@ -55,4 +56,8 @@ public:
     // Keeps the window above others, or lets it go, without re-creating,
     // moving, resizing or activating it.
     virtual void setAlwaysOnTop(WindowId window, bool onTop) = 0;
+    // Whether the window is kept above others: as the window manager last
+    // said, or as last asked while it has not answered yet. Cheap enough to
+    // ask at every tick.
+    virtual bool isAlwaysOnTop(WindowId window) = 0;
 };

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include <xcb/xproto.h>
 
 // Xlib's macros (None, Bool, Status, ...) clash with Qt: its headers come last.
 #include <X11/Xatom.h>
@@ -40,6 +43,12 @@ constexpr long moveResizeAllGiven = (1L << 8) | (1L << 9) | (1L << 10) | (1L << 
 constexpr long moveResizeSourceShift = 12;
 constexpr int leftButton = 1;
 constexpr auto timePropertyName = "_JIANWUFEIHUA_SERVER_TIME";
+// What Qt's connection must hear of a watched window: its properties
+// changing, and its end.
+constexpr long watchMask = PropertyChangeMask | StructureNotifyMask;
+constexpr auto xcbEventType = "xcb_generic_event_t";
+// The high bit of an event's type marks one sent by another client.
+constexpr unsigned sentEventBit = 0x80;
 
 int errorsSeen = 0;
 
@@ -81,51 +90,7 @@ private:
     int m_errorsBefore;
 };
 
-struct Property {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    QByteArray bytes; // items of 8 bits as they are; of 32 bits as longs
-};
-
 Atom atomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
-
-std::optional<Property> readProperty(Display* display, Window window, Atom name, Atom type)
-{
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, name, 0, maxPropertyUnits, False, type, &actualType,
-                                          &format, &items, &remaining, &data);
-    if (status != Success || actualType == None) {
-        if (data)
-            XFree(data);
-        return std::nullopt;
-    }
-    Property property;
-    property.type = actualType;
-    property.format = format;
-    property.items = items;
-    const std::size_t itemSize = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
-    if (data) {
-        property.bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items * itemSize));
-        XFree(data);
-    }
-    return property;
-}
-
-// A property of 32-bit items (windows, cardinals, atoms) as numbers.
-std::vector<unsigned long> numbersOf(Display* display, Window window, const char* name, Atom type)
-{
-    const auto property = readProperty(display, window, atomNamed(display, name), type);
-    if (!property || property->format != 32 || property->type != type || property->items == 0)
-        return {};
-    std::vector<unsigned long> numbers(property->items);
-    std::memcpy(numbers.data(), property->bytes.constData(), numbers.size() * sizeof(long));
-    return numbers;
-}
 
 std::vector<Window> childrenOf(Display* display, Window window)
 {
@@ -178,6 +143,8 @@ X11WindowSystem::X11WindowSystem()
         return;
     }
     m_display = x11->display();
+    m_root = DefaultRootWindow(m_display);
+    m_netWmState = atomNamed(m_display, "_NET_WM_STATE");
 
     int eventBase = 0;
     int errorBase = 0;
@@ -188,24 +155,160 @@ X11WindowSystem::X11WindowSystem()
         qCInfo(x11Log,
                "the X server has no XTest extension: the keeper raises the window but cannot click into it");
 
-    m_timeDisplay = XOpenDisplay(DisplayString(m_display));
-    if (m_timeDisplay) {
-        XSetWindowAttributes attributes {};
-        attributes.override_redirect = True;
-        attributes.event_mask = PropertyChangeMask;
-        m_timeWindow
-            = XCreateWindow(m_timeDisplay, DefaultRootWindow(m_timeDisplay), -1, -1, 1, 1, 0, CopyFromParent,
-                            InputOnly, CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
-        XFlush(m_timeDisplay);
-    } else {
-        qCInfo(x11Log, "no second connection to %s: requests carry no server time", DisplayString(m_display));
+    // Qt's connection listens on the root window already; the active window
+    // and the window manager's lists change as properties of it.
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    XWindowAttributes root {};
+    if (XGetWindowAttributes(m_display, m_root, &root) && !(root.your_event_mask & PropertyChangeMask)) {
+        m_rootMaskBefore = root.your_event_mask;
+        XSelectInput(m_display, m_root, root.your_event_mask | PropertyChangeMask);
     }
 }
 
 X11WindowSystem::~X11WindowSystem()
 {
+    if (!m_display)
+        return;
+    if (auto* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
+    unwatch(m_front);
+    unwatch(m_stateWindow);
+    if (m_rootMaskBefore) {
+        ErrorTrap trap(m_display);
+        XSelectInput(m_display, m_root, *m_rootMaskBefore);
+    }
     if (m_timeDisplay)
         XCloseDisplay(m_timeDisplay); // takes its window with it
+}
+
+bool X11WindowSystem::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != xcbEventType)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & ~sentEventBit) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        m_known.erase({ change->window, change->atom });
+        if (change->atom == m_netWmState)
+            m_onTopAsked.erase(change->window);
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto* end = static_cast<const xcb_destroy_notify_event_t*>(message);
+        forget(end->window);
+        for (Watch* slot : { &m_front, &m_stateWindow }) {
+            if (slot->window == end->window)
+                *slot = Watch();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false; // Qt handles every event as before
+}
+
+bool X11WindowSystem::watched(WindowId window) const
+{
+    return window && (window == m_root || window == m_front.window || window == m_stateWindow.window);
+}
+
+void X11WindowSystem::watch(Watch& slot, WindowId window)
+{
+    if (slot.window == window)
+        return;
+    unwatch(slot);
+    if (!window)
+        return;
+    ErrorTrap trap(m_display);
+    XWindowAttributes attributes {};
+    if (!XGetWindowAttributes(m_display, window, &attributes))
+        return;
+    std::optional<long> maskBefore;
+    if ((attributes.your_event_mask & watchMask) != watchMask) {
+        // Selected before anything is read, so that no change after the
+        // read goes unheard.
+        XSelectInput(m_display, window, attributes.your_event_mask | watchMask);
+        maskBefore = attributes.your_event_mask;
+    }
+    if (trap.failed())
+        return; // gone meanwhile
+    slot.window = window;
+    slot.maskBefore = maskBefore;
+}
+
+void X11WindowSystem::unwatch(Watch& slot)
+{
+    const WindowId window = std::exchange(slot.window, 0);
+    const std::optional<long> maskBefore = std::exchange(slot.maskBefore, std::nullopt);
+    if (!window)
+        return;
+    Watch& other = &slot == &m_front ? m_stateWindow : m_front;
+    if (other.window == window) {
+        // Still watched: the other watch gives the mask back in the end.
+        if (!other.maskBefore)
+            other.maskBefore = maskBefore;
+        return;
+    }
+    forget(window);
+    if (maskBefore) {
+        ErrorTrap trap(m_display);
+        XSelectInput(m_display, window, *maskBefore);
+    }
+}
+
+void X11WindowSystem::forget(WindowId window)
+{
+    m_known.erase(m_known.lower_bound({ window, 0 }), m_known.lower_bound({ window + 1, 0 }));
+    m_onTopAsked.erase(window);
+}
+
+std::optional<X11WindowSystem::Property> X11WindowSystem::property(WindowId window, unsigned long name)
+{
+    const bool keep = watched(window);
+    if (keep) {
+        if (const auto known = m_known.find({ window, name }); known != m_known.end())
+            return known->second;
+    }
+    ErrorTrap trap(m_display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(m_display, window, name, 0, maxPropertyUnits, False, AnyPropertyType,
+                                          &type, &format, &items, &remaining, &data);
+    if (status != Success) {
+        if (data)
+            XFree(data);
+        return std::nullopt; // no such window: nothing to keep
+    }
+    std::optional<Property> read;
+    if (type != None) {
+        read.emplace();
+        read->type = type;
+        read->format = format;
+        read->items = items;
+        const std::size_t itemSize = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        if (data)
+            read->bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items * itemSize));
+    }
+    if (data)
+        XFree(data);
+    if (keep)
+        m_known[{ window, name }] = read;
+    return read;
+}
+
+std::vector<unsigned long> X11WindowSystem::numbers(WindowId window, const char* name, unsigned long type)
+{
+    const auto read = property(window, atomNamed(m_display, name));
+    if (!read || read->format != 32 || read->type != type || read->items == 0)
+        return {};
+    std::vector<unsigned long> numbers(read->items);
+    std::memcpy(numbers.data(), read->bytes.constData(), numbers.size() * sizeof(long));
+    return numbers;
 }
 
 bool X11WindowSystem::available() const { return m_display != nullptr; }
@@ -214,14 +317,18 @@ WindowSystem::WindowId X11WindowSystem::foregroundWindow()
 {
     if (!m_display)
         return 0;
-    ErrorTrap trap(m_display);
-    const Window root = DefaultRootWindow(m_display);
-    const auto active = numbersOf(m_display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
-    if (!active.empty() && active.front() != None)
-        return active.front();
+    const auto active = numbers(m_root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    const WindowId front = !active.empty() && active.front() != None ? active.front() : focusedClient();
+    watch(m_front, front);
+    return front;
+}
 
+WindowSystem::WindowId X11WindowSystem::focusedClient()
+{
     // No window manager keeps the active window (or it has not focused
-    // anything yet): the input focus tells, often on a child window.
+    // anything yet): the input focus tells, often on a child window. Nothing
+    // reports its moves to this connection, so it is asked each time.
+    ErrorTrap trap(m_display);
     Window focus = None;
     int revertTo = 0;
     XGetInputFocus(m_display, &focus, &revertTo);
@@ -230,10 +337,10 @@ WindowSystem::WindowId X11WindowSystem::foregroundWindow()
         Window child = None;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int mask = 0;
-        XQueryPointer(m_display, root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask);
+        XQueryPointer(m_display, m_root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask);
         focus = child;
     }
-    if (focus == None || focus == root)
+    if (focus == None || focus == m_root)
         return 0;
     const WindowId client = clientWindowOf(focus);
     return trap.failed() ? 0 : client;
@@ -249,8 +356,7 @@ std::int64_t X11WindowSystem::windowProcess(WindowId window)
 {
     if (!m_display || !window)
         return 0;
-    ErrorTrap trap(m_display);
-    const auto pid = numbersOf(m_display, window, "_NET_WM_PID", XA_CARDINAL);
+    const auto pid = numbers(window, "_NET_WM_PID", XA_CARDINAL);
     return pid.empty() ? 0 : static_cast<std::int64_t>(pid.front());
 }
 
@@ -289,7 +395,7 @@ void X11WindowSystem::bringToTop(WindowId window)
         XRaiseWindow(m_display, window);
     }
     if (windowManagerSupports("_NET_ACTIVE_WINDOW")) {
-        const auto active = numbersOf(m_display, DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        const auto active = numbers(m_root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
         const long current = active.empty() ? 0 : static_cast<long>(active.front());
         sendToRoot(window, "_NET_ACTIVE_WINDOW", { sourceUser, static_cast<long>(serverTime()), current, 0, 0 });
         return;
@@ -315,29 +421,19 @@ bool X11WindowSystem::pointShowsWindow(WindowId window, QPoint screenPoint)
 {
     if (!m_display || !window)
         return false;
-    if (!frameGeometry(window).contains(screenPoint))
-        return false;
     ErrorTrap trap(m_display);
     XWindowAttributes attributes {};
     if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    const Window topLevel = topLevelAncestor(window);
-    const auto stacking = childrenOf(m_display, DefaultRootWindow(m_display)); // bottom to top
-    auto above = std::find(stacking.begin(), stacking.end(), topLevel);
-    if (above == stacking.end())
+    // The server's own answer: the topmost mapped child of the root whose
+    // input area holds the point, which is where a click there goes. Windows
+    // that only take input count, though nothing of them shows.
+    int x = 0;
+    int y = 0;
+    Window under = None;
+    if (!XTranslateCoordinates(m_display, m_root, m_root, screenPoint.x(), screenPoint.y(), &x, &y, &under))
         return false;
-    for (++above; above != stacking.end(); ++above) {
-        XWindowAttributes other {};
-        if (!XGetWindowAttributes(m_display, *above, &other))
-            continue; // gone meanwhile
-        if (other.map_state != IsViewable || other.c_class != InputOutput)
-            continue;
-        const QRect otherFrame(other.x, other.y, other.width + 2 * other.border_width,
-                               other.height + 2 * other.border_width);
-        if (otherFrame.contains(screenPoint))
-            return false;
-    }
-    return true;
+    return under != None && under == topLevelAncestor(window) && !trap.failed();
 }
 
 QRect X11WindowSystem::frameGeometry(WindowId window)
@@ -345,14 +441,13 @@ QRect X11WindowSystem::frameGeometry(WindowId window)
     if (!m_display || !window)
         return {};
     ErrorTrap trap(m_display);
-    const Window root = DefaultRootWindow(m_display);
     if (const auto extents = frameExtents(window)) {
         Window child = 0;
         int x = 0, y = 0;
         Window geometryRoot = 0;
         int ignoredX = 0, ignoredY = 0;
         unsigned int width = 0, height = 0, border = 0, depth = 0;
-        if (!XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child)
+        if (!XTranslateCoordinates(m_display, window, m_root, 0, 0, &x, &y, &child)
             || !XGetGeometry(m_display, window, &geometryRoot, &ignoredX, &ignoredY, &width, &height, &border,
                              &depth))
             return {};
@@ -403,35 +498,49 @@ void X11WindowSystem::setAlwaysOnTop(WindowId window, bool onTop)
 {
     if (!m_display || !window)
         return;
+    watch(m_stateWindow, window);
     ErrorTrap trap(m_display);
     const Atom above = atomNamed(m_display, "_NET_WM_STATE_ABOVE");
     if (hasWmState(window) && windowManagerSupports("_NET_WM_STATE")) {
         sendToRoot(window, "_NET_WM_STATE",
                    { onTop ? stateAdd : stateRemove, static_cast<long>(above), 0, sourceApplication, 0 });
-        return;
+    } else {
+        // Not managed yet: the window manager reads the property when it
+        // maps the window.
+        std::vector<unsigned long> atoms = numbers(window, "_NET_WM_STATE", XA_ATOM);
+        atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
+        if (onTop)
+            atoms.push_back(above);
+        XChangeProperty(m_display, window, m_netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
     }
-    // Not managed yet: the window manager reads the property when it maps
-    // the window.
-    const Atom state = atomNamed(m_display, "_NET_WM_STATE");
-    std::vector<unsigned long> atoms = numbersOf(m_display, window, "_NET_WM_STATE", XA_ATOM);
-    atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
-    if (onTop)
-        atoms.push_back(above);
-    XChangeProperty(m_display, window, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+    // Until the window's state changes, the answer is the one asked for: a
+    // manager that refuses is not asked again and again.
+    if (watched(window))
+        m_onTopAsked[window] = onTop;
+}
+
+bool X11WindowSystem::isAlwaysOnTop(WindowId window)
+{
+    if (!m_display || !window)
+        return false;
+    watch(m_stateWindow, window);
+    if (const auto asked = m_onTopAsked.find(window); asked != m_onTopAsked.end())
+        return asked->second;
+    const auto atoms = numbers(window, "_NET_WM_STATE", XA_ATOM);
+    return std::find(atoms.begin(), atoms.end(), atomNamed(m_display, "_NET_WM_STATE_ABOVE")) != atoms.end();
 }
 
 std::optional<QString> X11WindowSystem::unicodeTitle(WindowId window)
 {
     if (!m_display || !window)
         return std::nullopt;
-    ErrorTrap trap(m_display);
     const Atom utf8 = atomNamed(m_display, "UTF8_STRING");
-    const auto netName = readProperty(m_display, window, atomNamed(m_display, "_NET_WM_NAME"), utf8);
+    const auto netName = property(window, atomNamed(m_display, "_NET_WM_NAME"));
     if (netName && netName->type == utf8 && netName->format == 8)
         return QString::fromUtf8(netName->bytes);
 
-    const auto name = readProperty(m_display, window, XA_WM_NAME, AnyPropertyType);
+    const auto name = property(window, XA_WM_NAME);
     if (!name || name->format != 8)
         return std::nullopt;
     if (name->type == XA_STRING)
@@ -476,13 +585,12 @@ WindowSystem::WindowId X11WindowSystem::clientWindowOf(WindowId window)
 
 WindowSystem::WindowId X11WindowSystem::topLevelAncestor(WindowId window)
 {
-    const Window root = DefaultRootWindow(m_display);
     Window current = window;
     while (current) {
         const Window parent = parentOf(m_display, current);
         if (!parent)
             return 0;
-        if (parent == root)
+        if (parent == m_root)
             return current;
         current = parent;
     }
@@ -491,13 +599,12 @@ WindowSystem::WindowId X11WindowSystem::topLevelAncestor(WindowId window)
 
 std::vector<WindowSystem::WindowId> X11WindowSystem::clientWindows()
 {
-    ErrorTrap trap(m_display);
-    const Window root = DefaultRootWindow(m_display);
-    const auto managed = numbersOf(m_display, root, "_NET_CLIENT_LIST", XA_WINDOW);
+    const auto managed = numbers(m_root, "_NET_CLIENT_LIST", XA_WINDOW);
     if (!managed.empty())
         return { managed.begin(), managed.end() };
+    ErrorTrap trap(m_display);
     std::vector<WindowId> clients;
-    for (const Window topLevel : childrenOf(m_display, root))
+    for (const Window topLevel : childrenOf(m_display, m_root))
         clients.push_back(clientWindowOf(topLevel));
     return clients;
 }
@@ -505,7 +612,7 @@ std::vector<WindowSystem::WindowId> X11WindowSystem::clientWindows()
 bool X11WindowSystem::hasWmState(WindowId window)
 {
     const Atom wmState = atomNamed(m_display, "WM_STATE");
-    const auto state = readProperty(m_display, window, wmState, wmState);
+    const auto state = property(window, wmState);
     if (!state || state->type != wmState || state->format != 32 || state->items == 0)
         return false;
     long value = 0;
@@ -515,14 +622,13 @@ bool X11WindowSystem::hasWmState(WindowId window)
 
 bool X11WindowSystem::windowManagerSupports(const char* atomName)
 {
-    ErrorTrap trap(m_display);
-    const auto supported = numbersOf(m_display, DefaultRootWindow(m_display), "_NET_SUPPORTED", XA_ATOM);
+    const auto supported = numbers(m_root, "_NET_SUPPORTED", XA_ATOM);
     return std::find(supported.begin(), supported.end(), atomNamed(m_display, atomName)) != supported.end();
 }
 
 std::optional<std::array<long, 4>> X11WindowSystem::frameExtents(WindowId window)
 {
-    const auto extents = numbersOf(m_display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const auto extents = numbers(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     if (extents.size() != 4)
         return std::nullopt;
     return std::array<long, 4> { static_cast<long>(extents[0]), static_cast<long>(extents[1]),
@@ -532,6 +638,10 @@ std::optional<std::array<long, 4>> X11WindowSystem::frameExtents(WindowId window
 // Also a current time for the requests that window managers check.
 std::uint32_t X11WindowSystem::serverTime()
 {
+    if (!m_display)
+        return CurrentTime;
+    if (!m_timeDisplayTried)
+        openTimeDisplay();
     if (!m_timeDisplay || !m_timeWindow)
         return CurrentTime;
     // Appending nothing to a property of our own window changes nothing but
@@ -544,6 +654,22 @@ std::uint32_t X11WindowSystem::serverTime()
     while (XCheckTypedWindowEvent(m_timeDisplay, m_timeWindow, PropertyNotify, &event))
         time = event.xproperty.time;
     return static_cast<std::uint32_t>(time);
+}
+
+void X11WindowSystem::openTimeDisplay()
+{
+    m_timeDisplayTried = true;
+    m_timeDisplay = XOpenDisplay(DisplayString(m_display));
+    if (!m_timeDisplay) {
+        qCInfo(x11Log, "no second connection to %s: requests carry no server time", DisplayString(m_display));
+        return;
+    }
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = True;
+    attributes.event_mask = PropertyChangeMask;
+    m_timeWindow = XCreateWindow(m_timeDisplay, DefaultRootWindow(m_timeDisplay), -1, -1, 1, 1, 0, CopyFromParent,
+                                 InputOnly, CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+    XFlush(m_timeDisplay);
 }
 
 void X11WindowSystem::sendToRoot(WindowId window, const char* messageType, const std::array<long, 5>& data)

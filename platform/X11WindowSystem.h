@@ -3,8 +3,13 @@
 
 #include "platform/WindowSystem.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+
 #include <array>
+#include <map>
 #include <optional>
+#include <utility>
 
 struct _XDisplay;
 
@@ -23,7 +28,16 @@ void preferX11Platform();
 // Every call talks to the X server only (properties, geometry, the stacking
 // order, client messages to the window manager), never waits for another
 // program, and survives windows that vanish half-way.
-class X11WindowSystem : public WindowSystem {
+//
+// The help watch asks for the foreground window and its title ten times a
+// second, and nearly always the answer is the one of the last tick. So the
+// properties of the root window, of the foreground window and of the window
+// whose always-on-top state is asked are kept as last read, and forgotten
+// when the server reports that they changed (PropertyNotify, DestroyNotify,
+// seen through Qt's event stream): asking again while nothing changed costs
+// no request to the server. One instance per program: it adds to the event
+// masks of Qt's own connection.
+class X11WindowSystem : public WindowSystem, private QAbstractNativeEventFilter {
 public:
     // Takes Qt's display; without one (offscreen platform, no X server)
     // available() is false and every call answers nothing.
@@ -46,8 +60,35 @@ public:
     QSize primaryScreenSize() override;
     std::uint32_t serverTime() override;
     void setAlwaysOnTop(WindowId window, bool onTop) override;
+    bool isAlwaysOnTop(WindowId window) override;
 
 private:
+    struct Property {
+        unsigned long type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        QByteArray bytes; // items of 8 bits as they are; of 32 bits as longs
+    };
+    // A window whose property changes reach Qt's connection while it is watched.
+    struct Watch {
+        WindowId window = 0;
+        // The connection's event mask on the window before, when watching added to it.
+        std::optional<long> maskBefore;
+    };
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool watched(WindowId window) const;
+    void watch(Watch& slot, WindowId window);
+    void unwatch(Watch& slot);
+    void forget(WindowId window);
+    // The property as the server holds it, of any type; read again only when
+    // the window is not watched or the property changed since.
+    std::optional<Property> property(WindowId window, unsigned long name);
+    // A property of 32-bit items (windows, cardinals, atoms) as numbers.
+    std::vector<unsigned long> numbers(WindowId window, const char* name, unsigned long type);
+    // The focused client where the window manager names no active window.
+    WindowId focusedClient();
+
     // The title in Unicode, or nothing when the window has none.
     std::optional<QString> unicodeTitle(WindowId window);
     // The client window at or below a window that the focus or the tree gave.
@@ -62,12 +103,25 @@ private:
     bool windowManagerSupports(const char* atomName);
     // Left, right, top, bottom widths of the frame, if the manager tells.
     std::optional<std::array<long, 4>> frameExtents(WindowId window);
+    void openTimeDisplay();
     void sendToRoot(WindowId window, const char* messageType, const std::array<long, 5>& data);
 
     _XDisplay* m_display = nullptr;
-    // A connection of our own for the server time: its events are ours to
-    // read, while Qt reads those of its own connection.
+    WindowId m_root = 0;
+    std::optional<long> m_rootMaskBefore;
+    Watch m_front;
+    Watch m_stateWindow;
+    // What was last read of the watched windows' properties; nothing for a
+    // property the window does not have.
+    std::map<std::pair<WindowId, unsigned long>, std::optional<Property>> m_known;
+    // Always-on-top settings asked of the window manager that it has not
+    // answered yet with a change of the window's state.
+    std::map<WindowId, bool> m_onTopAsked;
+    unsigned long m_netWmState = 0;
+    // A connection of our own for the server time, opened when first needed:
+    // its events are ours to read, while Qt reads those of its own connection.
     _XDisplay* m_timeDisplay = nullptr;
+    bool m_timeDisplayTried = false;
     WindowId m_timeWindow = 0;
     bool m_hasXTest = false;
 };

@@ -391,11 +391,13 @@ void MainWindow::setWindowVisible(bool visible)
 
 void MainWindow::setAlwaysOnTop(bool onTop)
 {
-    // The help watch asks ten times a second; the window system hears only changes.
-    if (onTop == m_alwaysOnTop)
-        return;
+    const bool changed = onTop != m_alwaysOnTop;
     m_alwaysOnTop = onTop;
-    if (m_windowSystem.available())
+    if (!m_windowSystem.available())
+        return;
+    // The help watch asks ten times a second: the window system hears a
+    // change, or a setting that something else took from the shown window.
+    if (changed || (onTop && isVisible() && !m_windowSystem.isAlwaysOnTop(nativeHandle())))
         m_windowSystem.setAlwaysOnTop(nativeHandle(), onTop);
 }
 

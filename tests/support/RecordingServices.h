@@ -33,6 +33,8 @@ public:
     std::vector<QPoint> clicks;
     std::vector<std::pair<WindowId, QRect>> moves;
     std::vector<bool> onTopWrites;
+    // The trainer's always-on-top state as the window manager keeps it.
+    bool keptOnTop = true;
     // Runs at each foreground query, so a test can change the desktop then.
     std::function<void()> onForegroundQuery;
 
@@ -65,7 +67,12 @@ public:
     void moveWindow(WindowId window, QRect to) override { moves.emplace_back(window, to); }
     QSize primaryScreenSize() override { return screen; }
     std::uint32_t serverTime() override { return 0; }
-    void setAlwaysOnTop(WindowId, bool onTop) override { onTopWrites.push_back(onTop); }
+    void setAlwaysOnTop(WindowId, bool onTop) override
+    {
+        onTopWrites.push_back(onTop);
+        keptOnTop = onTop;
+    }
+    bool isAlwaysOnTop(WindowId) override { return keptOnTop; }
 };
 
 // A message box that returns at once; while "shown" it can let the test
