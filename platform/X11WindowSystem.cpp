@@ -292,7 +292,8 @@ std::optional<X11WindowSystem::Property> X11WindowSystem::property(WindowId wind
         read->items = items;
         const std::size_t itemSize = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
         if (data)
-            read->bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items * itemSize));
+            read->bytes
+                = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items * itemSize));
     }
     if (data)
         XFree(data);

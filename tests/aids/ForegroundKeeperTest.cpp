@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(std::vector<bool>)
+
 namespace {
 constexpr WindowSystem::WindowId otherWindow = 0x4200001;
 constexpr WindowSystem::WindowId mainWindow = 1; // stands for the trainer's own handle
@@ -22,6 +24,8 @@ private slots:
     void keeperTick();
     void helpWatch_data();
     void helpWatch();
+    void helpWatchKeepsAlwaysOnTop_data();
+    void helpWatchKeepsAlwaysOnTop();
     void timeUpBoxStaysAnswerable();
     void nothingWithoutAWindowSystem();
 
@@ -108,6 +112,33 @@ void ForegroundKeeperTest::helpWatch()
     QVERIFY(w.windowVisible());
     QCOMPARE(w.窗口置顶时钟.period(), 1000);
     QVERIFY(w.alwaysOnTop());
+}
+
+void ForegroundKeeperTest::helpWatchKeepsAlwaysOnTop_data()
+{
+    QTest::addColumn<std::string>("title");
+    QTest::addColumn<bool>("keptOnTop"); // as the window manager has it before the tick
+    QTest::addColumn<std::vector<bool>>("writes");
+    QTest::newRow("kept on top") << std::string("xterm") << true << std::vector<bool> {};
+    QTest::newRow("taken away by another program") << std::string("xterm") << false << std::vector<bool> { true };
+    QTest::newRow("the help viewer in front") << gbk("使 用 说 明") << false << std::vector<bool> {};
+}
+
+// The setting is on all along; the tick puts it back only where it went.
+void ForegroundKeeperTest::helpWatchKeepsAlwaysOnTop()
+{
+    QFETCH(std::string, title);
+    QFETCH(bool, keptOnTop);
+    QFETCH(std::vector<bool>, writes);
+    QVERIFY(f->window().alwaysOnTop());
+    f->desktop.front = otherWindow;
+    f->desktop.frontTitle = title;
+    f->desktop.keptOnTop = keptOnTop;
+    f->desktop.onTopWrites.clear();
+    f->trainer->keeper().helpWatchTick();
+    QCOMPARE(f->desktop.onTopWrites, writes);
+    f->trainer->keeper().helpWatchTick();
+    QCOMPARE(f->desktop.onTopWrites, writes);
 }
 
 void ForegroundKeeperTest::timeUpBoxStaysAnswerable()

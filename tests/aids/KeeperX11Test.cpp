@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
 #include <csignal>
@@ -114,7 +115,10 @@ private slots:
 
     void keeperWinsTheForegroundBack_data();
     void keeperWinsTheForegroundBack();
+    void coveredClickPointGetsNoClick_data();
     void coveredClickPointGetsNoClick();
+    void alwaysOnTopComesBack();
+    void guardingCostsNoRequest();
     void helpWatchLetsOnlyTheViewerThrough_data();
     void helpWatchLetsOnlyTheViewerThrough();
     void viewHelpBringsTheHelpToTheFront_data();
@@ -137,8 +141,11 @@ private:
     // A window of a second program, managed and shown; its id, or 0.
     WindowSystem::WindowId startOther(const QString& title, QRect place);
     // A bare window over the given place that the window manager leaves
-    // alone (override-redirect, as menus are), so it stays above every window it manages.
-    void coverPlace(QRect place);
+    // alone (override-redirect, as menus are), so it stays above every window
+    // it manages; one that draws, or one that only takes input. It hears
+    // the presses that reach it.
+    void coverPlace(QRect place, bool inputOnly = false);
+    bool coverPressed(Window cover);
     std::vector<Viewer> viewers();
     // Processes that run the trainer's viewer program on this display, with a window or not.
     std::vector<std::int64_t> viewerProcesses();
@@ -279,18 +286,27 @@ WindowSystem::WindowId KeeperX11Test::startOther(const QString& title, QRect pla
     return found;
 }
 
-void KeeperX11Test::coverPlace(QRect place)
+void KeeperX11Test::coverPlace(QRect place, bool inputOnly)
 {
     XSetWindowAttributes attributes {};
     attributes.override_redirect = True;
+    attributes.event_mask = ButtonPressMask;
     attributes.background_pixel = BlackPixel(m_probe, DefaultScreen(m_probe));
+    const unsigned long given = CWOverrideRedirect | CWEventMask | (inputOnly ? 0 : CWBackPixel);
     const Window cover = XCreateWindow(m_probe, DefaultRootWindow(m_probe), place.x(), place.y(),
                                        static_cast<unsigned>(place.width()), static_cast<unsigned>(place.height()),
-                                       0, CopyFromParent, InputOutput, CopyFromParent,
-                                       CWOverrideRedirect | CWBackPixel, &attributes);
+                                       0, inputOnly ? 0 : CopyFromParent, inputOnly ? InputOnly : InputOutput,
+                                       CopyFromParent, given, &attributes);
     m_covers.push_back(cover);
     XMapRaised(m_probe, cover);
     XSync(m_probe, False);
+}
+
+bool KeeperX11Test::coverPressed(Window cover)
+{
+    XSync(m_probe, False);
+    XEvent event;
+    return XCheckTypedWindowEvent(m_probe, cover, ButtonPress, &event);
 }
 
 // Windows titled like the help viewer whose process runs the trainer's viewer.
@@ -478,23 +494,81 @@ void KeeperX11Test::keeperWinsTheForegroundBack()
     QVERIFY(window().windowVisible());
 }
 
+void KeeperX11Test::coveredClickPointGetsNoClick_data()
+{
+    QTest::addColumn<bool>("inputOnly");
+    QTest::newRow("a window that draws") << false;
+    // Nothing of it shows, but a click there would be its own.
+    QTest::newRow("a window that only takes input") << true;
+}
+
 void KeeperX11Test::coveredClickPointGetsNoClick()
 {
+    QFETCH(bool, inputOnly);
     holdWatches();
     const auto other = startOther(QString::fromUtf8(otherTitle), besideTheTrainer);
     QVERIFY(other);
     QTRY_COMPARE(activeWindow(), other);
     const QPoint clickPoint = serverFrame(trainerId()).topLeft() + clickOffset;
     const QRect coverage(clickPoint - QPoint(40, 30), QSize(80, 60));
-    coverPlace(coverage);
+    coverPlace(coverage, inputOnly);
 
     releaseWatches();
 
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
+    const int ticksBefore = m_keeperTicks;
+    QTRY_VERIFY(m_keeperTicks > ticksBefore); // one more tick that found the trainer in front
     QVERIFY2(stackIndex(m_covers.back()) > stackIndex(trainerId()), "the cover stayed over the click point");
     QCOMPARE(pointer(), parkedPointer);
     QVERIFY(m_presses->presses.empty());
-    QVERIFY(m_keeperTicks > 0);
+    QVERIFY2(!coverPressed(m_covers.back()), "the cover got a click");
+}
+
+void KeeperX11Test::alwaysOnTopComesBack()
+{
+    // Another client asks the window manager to let the trainer go.
+    XEvent message {};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = trainerId();
+    message.xclient.message_type = XInternAtom(m_probe, "_NET_WM_STATE", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 0; // remove
+    message.xclient.data.l[1] = static_cast<long>(XInternAtom(m_probe, "_NET_WM_STATE_ABOVE", False));
+    message.xclient.data.l[3] = 2; // as a pager would, for the user
+    XSendEvent(m_probe, DefaultRootWindow(m_probe), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &message);
+    XSync(m_probe, False);
+
+    // The help watch sees it gone and switches it on again.
+    bool takenAway = false;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            takenAway = takenAway || !keptAbove(trainerId());
+            return takenAway && keptAbove(trainerId());
+        },
+        helpWatchReactsMs));
+    QVERIFY(window().alwaysOnTop());
+    QCOMPARE(activeWindow(), trainerId());
+}
+
+// With the trainer in front and nothing else happening, neither the help
+// watch nor the keeper sends the X server anything.
+void KeeperX11Test::guardingCostsNoRequest()
+{
+    // The count is of the connection Qt shares with the window system: a
+    // blinking caret would add Qt's own repaints.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    QTest::qWait(TimerPeriods::keeperMs);
+    const unsigned long before = NextRequest(display);
+    const int keeperTicksBefore = m_keeperTicks;
+    QTest::qWait(TimerPeriods::keeperMs + 2 * TimerPeriods::helpWatchMs);
+    QVERIFY(m_keeperTicks > keeperTicksBefore);
+    QCOMPARE(NextRequest(display), before);
+    QCOMPARE(activeWindow(), trainerId());
+    QVERIFY(keptAbove(trainerId()));
 }
 
 void KeeperX11Test::helpWatchLetsOnlyTheViewerThrough_data()

@@ -6,11 +6,14 @@
 #include "tests/support/TestText.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <memory>
 
@@ -24,6 +27,9 @@ constexpr auto helpTitle = "使 用 说 明";
 constexpr int startTimeoutMs = 10000;
 constexpr int activationTimeoutMs = 1000;
 constexpr int settleMs = 300;
+// Help-watch ticks, one period apart, over which nothing changes.
+constexpr int quietTicks = 10;
+constexpr int tickPeriodMs = 100;
 
 // A window that remembers where the mouse went down and up, in screen pixels.
 class PressRecorder : public QWidget {
@@ -48,6 +54,9 @@ private slots:
     void titleReadBack_data();
     void titleReadBack();
     void foregroundIsTheActiveWindow();
+    void foregroundFollowsTheServer_data();
+    void foregroundFollowsTheServer();
+    void timeConnectionOpensWhenFirstNeeded();
     void windowsTitledMatchExactly();
     void bringToTopWinsTheForeground_data();
     void bringToTopWinsTheForeground();
@@ -60,6 +69,8 @@ private slots:
     void primaryScreenSizeIsTheScreen();
     void alwaysOnTopTogglesInPlace_data();
     void alwaysOnTopTogglesInPlace();
+    void alwaysOnTopStateFollowsOtherClients_data();
+    void alwaysOnTopStateFollowsOtherClients();
     void vanishedWindowAnswersNothing();
     void foregroundWithoutWindowManager_data();
     void foregroundWithoutWindowManager();
@@ -72,6 +83,12 @@ private:
     QRect frameOnServer(Window window);
     std::vector<Atom> wmState(Window window);
     Window rawWindow(QRect geometry);
+    Window inputOnlyCover(QRect geometry);
+    void setNetName(Window window, const QByteArray& utf8);
+    WindowSystem::WindowId activeOnServer();
+    // Requests sent so far on the service's connection, which is Qt's.
+    unsigned long requestsSent();
+    bool isAboveOnServer(Window window);
 
     std::unique_ptr<X11WindowSystem> m_windows;
     Display* m_probe = nullptr;
@@ -207,6 +224,63 @@ Window X11WindowSystemTest::rawWindow(QRect geometry)
     return window;
 }
 
+// An override-redirect window of the test's own client that draws nothing
+// and only takes input, raised over everything.
+Window X11WindowSystemTest::inputOnlyCover(QRect geometry)
+{
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = True;
+    const Window window
+        = XCreateWindow(m_probe, DefaultRootWindow(m_probe), geometry.x(), geometry.y(),
+                        static_cast<unsigned>(geometry.width()), static_cast<unsigned>(geometry.height()), 0,
+                        CopyFromParent, InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
+    m_rawWindows.push_back(window);
+    XMapRaised(m_probe, window);
+    XSync(m_probe, False);
+    return window;
+}
+
+void X11WindowSystemTest::setNetName(Window window, const QByteArray& utf8)
+{
+    const Atom name = XInternAtom(m_probe, "_NET_WM_NAME", False);
+    if (utf8.isNull())
+        XDeleteProperty(m_probe, window, name);
+    else
+        XChangeProperty(m_probe, window, name, XInternAtom(m_probe, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8.constData()), static_cast<int>(utf8.size()));
+    XSync(m_probe, False);
+}
+
+WindowSystem::WindowId X11WindowSystemTest::activeOnServer()
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_probe, DefaultRootWindow(m_probe), XInternAtom(m_probe, "_NET_ACTIVE_WINDOW", False), 0,
+                       1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+    WindowSystem::WindowId active = 0;
+    if (data) {
+        if (items == 1)
+            active = *reinterpret_cast<const Window*>(data);
+        XFree(data);
+    }
+    return active;
+}
+
+unsigned long X11WindowSystemTest::requestsSent()
+{
+    Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    return NextRequest(display);
+}
+
+bool X11WindowSystemTest::isAboveOnServer(Window window)
+{
+    const Atom above = XInternAtom(m_probe, "_NET_WM_STATE_ABOVE", False);
+    const auto atoms = wmState(window);
+    return std::find(atoms.begin(), atoms.end(), above) != atoms.end();
+}
+
 void X11WindowSystemTest::titleReadBack_data()
 {
     // netName: _NET_WM_NAME in UTF-8, or null for none; wmName: WM_NAME in
@@ -273,6 +347,98 @@ void X11WindowSystemTest::foregroundIsTheActiveWindow()
     QTRY_COMPARE(m_windows->foregroundWindow(), own->winId());
     QCOMPARE(m_windows->windowTitle(own->winId()), Text("trainer"));
     QCOMPARE(m_windows->windowProcess(own->winId()), QCoreApplication::applicationPid());
+}
+
+void X11WindowSystemTest::foregroundFollowsTheServer_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another window activated") << QStringLiteral("activate");
+    QTest::newRow("title renamed") << QStringLiteral("rename");
+    QTest::newRow("UTF-8 title taken away, WM_NAME renamed") << QStringLiteral("WM_NAME");
+    QTest::newRow("renamed while another window was in front") << QStringLiteral("rename behind");
+    QTest::newRow("window in front closed") << QStringLiteral("close");
+}
+
+// The foreground window and its title are what the server holds after every
+// kind of change, and asking again while nothing changes costs no request.
+void X11WindowSystemTest::foregroundFollowsTheServer()
+{
+    QFETCH(QString, change);
+    const auto first = startOther(QStringLiteral("first"), QRect(50, 50, 300, 200));
+    QVERIFY(first);
+    QCOMPARE(m_windows->windowTitle(first), Text("first"));
+
+    WindowSystem::WindowId front = first;
+    Text title = gbk(helpTitle);
+    if (change == QLatin1String("activate")) {
+        front = startOther(QStringLiteral("second"), QRect(400, 50, 300, 200));
+        QVERIFY(front);
+        title = "second";
+    } else if (change == QLatin1String("rename")) {
+        setNetName(first, QByteArray(helpTitle));
+    } else if (change == QLatin1String("WM_NAME")) {
+        setNetName(first, QByteArray());
+        XStoreName(m_probe, first, "plain");
+        XSync(m_probe, False);
+        title = "plain";
+    } else if (change == QLatin1String("rename behind")) {
+        const auto second = startOther(QStringLiteral("second"), QRect(400, 50, 300, 200));
+        QVERIFY(second);
+        QCOMPARE(m_windows->windowTitle(second), Text("second"));
+        setNetName(first, QByteArray(helpTitle));
+        QTest::qWait(settleMs);
+        m_windows->bringToTop(first);
+    } else if (change == QLatin1String("close")) {
+        QVERIFY(startOther(QStringLiteral("second"), QRect(400, 50, 300, 200)));
+        QCOMPARE(m_windows->windowTitle(m_windows->foregroundWindow()), Text("second"));
+        m_others.back()->kill();
+        m_others.back()->waitForFinished();
+        title = "first";
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_windows->foregroundWindow(), front, activationTimeoutMs);
+    QTRY_COMPARE(m_windows->windowTitle(front), title);
+    QCOMPARE(activeOnServer(), front);
+
+    const qint64 owner = (front == first ? m_others.front() : m_others.back())->processId();
+    QCOMPARE(m_windows->windowProcess(front), owner);
+
+    QTest::qWait(settleMs);
+    static_cast<void>(m_windows->windowTitle(m_windows->foregroundWindow()));
+    const unsigned long before = requestsSent();
+    for (int tick = 0; tick < quietTicks; ++tick) {
+        QTest::qWait(tickPeriodMs);
+        const auto seen = m_windows->foregroundWindow();
+        QCOMPARE(seen, front);
+        QCOMPARE(m_windows->windowTitle(seen), title);
+        QCOMPARE(m_windows->windowProcess(seen), owner);
+    }
+    QCOMPARE(requestsSent(), before);
+}
+
+void X11WindowSystemTest::timeConnectionOpensWhenFirstNeeded()
+{
+    const auto connections = [] {
+        int sockets = 0;
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QString& entry : descriptors.entryList(QDir::Files | QDir::System)) {
+            if (QFileInfo(descriptors.filePath(entry)).symLinkTarget().contains(QLatin1String("socket:")))
+                ++sockets;
+        }
+        return sockets;
+    };
+    auto own = showOwn(QStringLiteral("trainer"), QRect(100, 100, 300, 200));
+    QVERIFY(own);
+    const int before = connections();
+    {
+        X11WindowSystem windows;
+        const auto front = windows.foregroundWindow();
+        static_cast<void>(windows.windowTitle(front));
+        static_cast<void>(windows.frameGeometry(own->winId()));
+        QCOMPARE(connections(), before);
+        windows.bringToTop(own->winId());
+        QCOMPARE(connections(), before + 1);
+    }
+    QCOMPARE(connections(), before);
 }
 
 void X11WindowSystemTest::windowsTitledMatchExactly()
@@ -351,7 +517,9 @@ void X11WindowSystemTest::clickLandsAndPointerStays()
 
 void X11WindowSystemTest::pointShowsWindow_data()
 {
-    QTest::addColumn<QString>("cover"); // "", "own" or "other": who puts a window over the target
+    // "", "own", "other" or "input only": who puts a window over the target,
+    // the last an invisible one of another client that only takes input
+    QTest::addColumn<QString>("cover");
     QTest::addColumn<QPoint>("coverOffset"); // of the cover's top-left from the target's
     QTest::addColumn<QString>("point"); // "client", "title bar" or "outside"
     QTest::addColumn<bool>("hidden");
@@ -367,6 +535,10 @@ void X11WindowSystemTest::pointShowsWindow_data()
         << QStringLiteral("other") << QPoint(100, 80) << QStringLiteral("client") << false << false;
     QTest::newRow("another program beside the point")
         << QStringLiteral("other") << QPoint(350, 0) << QStringLiteral("client") << false << true;
+    QTest::newRow("covered by a window that only takes input")
+        << QStringLiteral("input only") << QPoint(100, 80) << QStringLiteral("client") << false << false;
+    QTest::newRow("a window that only takes input beside the point")
+        << QStringLiteral("input only") << QPoint(350, 0) << QStringLiteral("client") << false << true;
 }
 
 void X11WindowSystemTest::pointShowsWindow()
@@ -400,6 +572,8 @@ void X11WindowSystemTest::pointShowsWindow()
         QVERIFY(ownCover);
     } else if (cover == QLatin1String("other")) {
         QVERIFY(startOther(QStringLiteral("cover"), coverPlace));
+    } else if (cover == QLatin1String("input only")) {
+        inputOnlyCover(coverPlace);
     }
     if (hidden) {
         target->hide();
@@ -491,6 +665,55 @@ void X11WindowSystemTest::alwaysOnTopTogglesInPlace()
     XEvent event;
     QVERIFY2(!XCheckTypedWindowEvent(m_probe, id, UnmapNotify, &event), "the window was unmapped");
     QVERIFY2(!XCheckTypedWindowEvent(m_probe, id, ReparentNotify, &event), "the window was taken from its frame");
+}
+
+void X11WindowSystemTest::alwaysOnTopStateFollowsOtherClients_data()
+{
+    QTest::addColumn<bool>("setting"); // what the service asks
+    QTest::addColumn<bool>("otherClientSets"); // what another client then asks of the window manager
+    QTest::newRow("taken away by another client") << true << false;
+    QTest::newRow("given by another client") << false << true;
+}
+
+// What the service says of the window's state is what the window manager
+// last made of it, whoever asked; asking again while nothing changes costs
+// no request.
+void X11WindowSystemTest::alwaysOnTopStateFollowsOtherClients()
+{
+    QFETCH(bool, setting);
+    QFETCH(bool, otherClientSets);
+    auto own = showOwn(QStringLiteral("trainer"), QRect(150, 120, 400, 300));
+    QVERIFY(own);
+    const auto id = own->winId();
+    QTRY_VERIFY(m_windows->frameGeometry(id).isValid());
+    m_windows->setAlwaysOnTop(id, setting);
+    QCOMPARE(m_windows->isAlwaysOnTop(id), setting);
+    QTRY_COMPARE(isAboveOnServer(id), setting);
+    QTest::qWait(settleMs);
+    QCOMPARE(m_windows->isAlwaysOnTop(id), setting);
+
+    XEvent message {};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = id;
+    message.xclient.message_type = XInternAtom(m_probe, "_NET_WM_STATE", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = otherClientSets ? 1 : 0; // add or remove
+    message.xclient.data.l[1] = static_cast<long>(XInternAtom(m_probe, "_NET_WM_STATE_ABOVE", False));
+    message.xclient.data.l[3] = 2; // as a pager would, for the user
+    XSendEvent(m_probe, DefaultRootWindow(m_probe), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &message);
+    XSync(m_probe, False);
+    QTRY_COMPARE(isAboveOnServer(id), otherClientSets);
+    QTRY_COMPARE(m_windows->isAlwaysOnTop(id), otherClientSets);
+
+    QTest::qWait(settleMs);
+    static_cast<void>(m_windows->isAlwaysOnTop(id));
+    const unsigned long before = requestsSent();
+    for (int tick = 0; tick < quietTicks; ++tick) {
+        QTest::qWait(tickPeriodMs);
+        QCOMPARE(m_windows->isAlwaysOnTop(id), otherClientSets);
+    }
+    QCOMPARE(requestsSent(), before);
 }
 
 void X11WindowSystemTest::vanishedWindowAnswersNothing()
