@@ -52,7 +52,8 @@ void ForegroundKeeper::helpWatchTick()
         return;
     const WindowSystem::WindowId front = m_windowSystem.foregroundWindow();
     m_state.foregroundTitle = front ? m_windowSystem.windowTitle(front) : Text();
-    if (m_state.foregroundTitle == gbk(helpViewerTitle)) {
+    static const Text viewerTitle = gbk(helpViewerTitle);
+    if (m_state.foregroundTitle == viewerTitle) {
         m_window.setWindowVisible(false);
         m_window.窗口置顶时钟.setPeriod(0);
         return;

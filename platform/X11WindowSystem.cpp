@@ -144,7 +144,12 @@ X11WindowSystem::X11WindowSystem()
     }
     m_display = x11->display();
     m_root = DefaultRootWindow(m_display);
-    m_netWmState = atomNamed(m_display, "_NET_WM_STATE");
+    std::array names { "_NET_ACTIVE_WINDOW", "_NET_WM_NAME",  "UTF8_STRING",
+                       "_NET_WM_PID",        "_NET_WM_STATE", "_NET_WM_STATE_ABOVE" };
+    std::array<Atom, names.size()> atoms {};
+    // One round trip for all of them; Xlib keeps the names of atoms it knows.
+    XInternAtoms(m_display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False, atoms.data());
+    m_atoms = { atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5] };
 
     int eventBase = 0;
     int errorBase = 0;
@@ -190,7 +195,9 @@ bool X11WindowSystem::nativeEventFilter(const QByteArray& eventType, void* messa
     case XCB_PROPERTY_NOTIFY: {
         const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
         m_known.erase({ change->window, change->atom });
-        if (change->atom == m_netWmState)
+        if (change->atom == m_atoms.netWmName || change->atom == XA_WM_NAME)
+            m_titles.erase(change->window);
+        if (change->atom == m_atoms.netWmState)
             m_onTopAsked.erase(change->window);
         break;
     }
@@ -261,6 +268,7 @@ void X11WindowSystem::unwatch(Watch& slot)
 void X11WindowSystem::forget(WindowId window)
 {
     m_known.erase(m_known.lower_bound({ window, 0 }), m_known.lower_bound({ window + 1, 0 }));
+    m_titles.erase(window);
     m_onTopAsked.erase(window);
 }
 
@@ -304,7 +312,12 @@ std::optional<X11WindowSystem::Property> X11WindowSystem::property(WindowId wind
 
 std::vector<unsigned long> X11WindowSystem::numbers(WindowId window, const char* name, unsigned long type)
 {
-    const auto read = property(window, atomNamed(m_display, name));
+    return numbers(window, atomNamed(m_display, name), type);
+}
+
+std::vector<unsigned long> X11WindowSystem::numbers(WindowId window, unsigned long name, unsigned long type)
+{
+    const auto read = property(window, name);
     if (!read || read->format != 32 || read->type != type || read->items == 0)
         return {};
     std::vector<unsigned long> numbers(read->items);
@@ -318,7 +331,7 @@ WindowSystem::WindowId X11WindowSystem::foregroundWindow()
 {
     if (!m_display)
         return 0;
-    const auto active = numbers(m_root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    const auto active = numbers(m_root, m_atoms.netActiveWindow, XA_WINDOW);
     const WindowId front = !active.empty() && active.front() != None ? active.front() : focusedClient();
     watch(m_front, front);
     return front;
@@ -349,15 +362,20 @@ WindowSystem::WindowId X11WindowSystem::focusedClient()
 
 Text X11WindowSystem::windowTitle(WindowId window)
 {
-    const auto title = unicodeTitle(window);
-    return title ? toText(*title) : Text();
+    if (const auto known = m_titles.find(window); known != m_titles.end())
+        return known->second;
+    const auto unicode = unicodeTitle(window);
+    Text title = unicode ? toText(*unicode) : Text();
+    if (watched(window))
+        m_titles[window] = title;
+    return title;
 }
 
 std::int64_t X11WindowSystem::windowProcess(WindowId window)
 {
     if (!m_display || !window)
         return 0;
-    const auto pid = numbers(window, "_NET_WM_PID", XA_CARDINAL);
+    const auto pid = numbers(window, m_atoms.netWmPid, XA_CARDINAL);
     return pid.empty() ? 0 : static_cast<std::int64_t>(pid.front());
 }
 
@@ -396,7 +414,7 @@ void X11WindowSystem::bringToTop(WindowId window)
         XRaiseWindow(m_display, window);
     }
     if (windowManagerSupports("_NET_ACTIVE_WINDOW")) {
-        const auto active = numbers(m_root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        const auto active = numbers(m_root, m_atoms.netActiveWindow, XA_WINDOW);
         const long current = active.empty() ? 0 : static_cast<long>(active.front());
         sendToRoot(window, "_NET_ACTIVE_WINDOW", { sourceUser, static_cast<long>(serverTime()), current, 0, 0 });
         return;
@@ -501,18 +519,18 @@ void X11WindowSystem::setAlwaysOnTop(WindowId window, bool onTop)
         return;
     watch(m_stateWindow, window);
     ErrorTrap trap(m_display);
-    const Atom above = atomNamed(m_display, "_NET_WM_STATE_ABOVE");
+    const Atom above = m_atoms.netWmStateAbove;
     if (hasWmState(window) && windowManagerSupports("_NET_WM_STATE")) {
         sendToRoot(window, "_NET_WM_STATE",
                    { onTop ? stateAdd : stateRemove, static_cast<long>(above), 0, sourceApplication, 0 });
     } else {
         // Not managed yet: the window manager reads the property when it
         // maps the window.
-        std::vector<unsigned long> atoms = numbers(window, "_NET_WM_STATE", XA_ATOM);
+        std::vector<unsigned long> atoms = numbers(window, m_atoms.netWmState, XA_ATOM);
         atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
         if (onTop)
             atoms.push_back(above);
-        XChangeProperty(m_display, window, m_netWmState, XA_ATOM, 32, PropModeReplace,
+        XChangeProperty(m_display, window, m_atoms.netWmState, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
     }
     // Until the window's state changes, the answer is the one asked for: a
@@ -528,16 +546,16 @@ bool X11WindowSystem::isAlwaysOnTop(WindowId window)
     watch(m_stateWindow, window);
     if (const auto asked = m_onTopAsked.find(window); asked != m_onTopAsked.end())
         return asked->second;
-    const auto atoms = numbers(window, "_NET_WM_STATE", XA_ATOM);
-    return std::find(atoms.begin(), atoms.end(), atomNamed(m_display, "_NET_WM_STATE_ABOVE")) != atoms.end();
+    const auto atoms = numbers(window, m_atoms.netWmState, XA_ATOM);
+    return std::find(atoms.begin(), atoms.end(), m_atoms.netWmStateAbove) != atoms.end();
 }
 
 std::optional<QString> X11WindowSystem::unicodeTitle(WindowId window)
 {
     if (!m_display || !window)
         return std::nullopt;
-    const Atom utf8 = atomNamed(m_display, "UTF8_STRING");
-    const auto netName = property(window, atomNamed(m_display, "_NET_WM_NAME"));
+    const Atom utf8 = m_atoms.utf8String;
+    const auto netName = property(window, m_atoms.netWmName);
     if (netName && netName->type == utf8 && netName->format == 8)
         return QString::fromUtf8(netName->bytes);
 

@@ -85,6 +85,7 @@ private:
     // the window is not watched or the property changed since.
     std::optional<Property> property(WindowId window, unsigned long name);
     // A property of 32-bit items (windows, cardinals, atoms) as numbers.
+    std::vector<unsigned long> numbers(WindowId window, unsigned long name, unsigned long type);
     std::vector<unsigned long> numbers(WindowId window, const char* name, unsigned long type);
     // The focused client where the window manager names no active window.
     WindowId focusedClient();
@@ -114,10 +115,20 @@ private:
     // What was last read of the watched windows' properties; nothing for a
     // property the window does not have.
     std::map<std::pair<WindowId, unsigned long>, std::optional<Property>> m_known;
+    // The titles of the watched windows, as read from those properties.
+    std::map<WindowId, Text> m_titles;
     // Always-on-top settings asked of the window manager that it has not
     // answered yet with a change of the window's state.
     std::map<WindowId, bool> m_onTopAsked;
-    unsigned long m_netWmState = 0;
+    // The atoms every tick uses, interned once.
+    struct Atoms {
+        unsigned long netActiveWindow = 0;
+        unsigned long netWmName = 0;
+        unsigned long utf8String = 0;
+        unsigned long netWmPid = 0;
+        unsigned long netWmState = 0;
+        unsigned long netWmStateAbove = 0;
+    } m_atoms;
     // A connection of our own for the server time, opened when first needed:
     // its events are ours to read, while Qt reads those of its own connection.
     _XDisplay* m_timeDisplay = nullptr;
