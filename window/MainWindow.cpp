@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MainWindow.h"
 
+#include "window/CaretRest.h"
 #include "window/EventDispatch.h"
 #include "window/TimeLimits.h"
 #include "window/TimerPeriods.h"
@@ -125,6 +126,7 @@ MainWindow::MainWindow(WindowSystem& windowSystem)
     lookUnits();
     stackUnits();
     m_dispatch = std::make_unique<EventDispatch>(*this);
+    m_caretRest = std::make_unique<CaretRest>(*文字输入编辑框.widget());
 }
 
 MainWindow::~MainWindow() = default;

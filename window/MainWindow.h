@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class CaretRest;
 class EventDispatch;
 
 // The trainer's one window, built from its template: every unit with its
@@ -140,6 +141,8 @@ private:
     WindowSystem& m_windowSystem;
     // Hands the window's own keys, the drag and the units' events out.
     std::unique_ptr<EventDispatch> m_dispatch;
+    // Lets the input box's caret rest while the learner types nothing.
+    std::unique_ptr<CaretRest> m_caretRest;
     // The always-on-top setting as the handlers last wrote it.
     bool m_alwaysOnTop = true;
     // Whether the outer size has been fitted to the window manager's frame.
