@@ -332,7 +332,14 @@ WindowSystem::WindowId X11WindowSystem::foregroundWindow()
     if (!m_display)
         return 0;
     const auto active = numbers(m_root, m_atoms.netActiveWindow, XA_WINDOW);
-    const WindowId front = !active.empty() && active.front() != None ? active.front() : focusedClient();
+    const bool named = !active.empty() && active.front() != None;
+    if (named == m_askingFocus) {
+        m_askingFocus = !named;
+        qCInfo(x11Log,
+               named ? "the window manager names the active window: its changes are followed"
+                     : "no active window named by a window manager: the input focus is asked at every tick");
+    }
+    const WindowId front = named ? active.front() : focusedClient();
     watch(m_front, front);
     return front;
 }

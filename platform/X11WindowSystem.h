@@ -112,6 +112,9 @@ private:
     std::optional<long> m_rootMaskBefore;
     Watch m_front;
     Watch m_stateWindow;
+    // Whether the foreground comes from the input focus, for want of an
+    // active window named by a window manager.
+    bool m_askingFocus = false;
     // What was last read of the watched windows' properties; nothing for a
     // property the window does not have.
     std::map<std::pair<WindowId, unsigned long>, std::optional<Property>> m_known;
