@@ -39,6 +39,8 @@ void X11WindowSystemOffscreenTest::offscreenAnswersNothing()
     windows.clickAt(QPoint(1, 1));
     windows.moveWindow(someWindow, QRect(0, 0, 10, 10));
     windows.setAlwaysOnTop(someWindow, true);
+    QVERIFY(!windows.isAlwaysOnTop(someWindow));
+    QCOMPARE(windows.serverTime(), std::uint32_t { 0 });
 }
 
 void X11WindowSystemOffscreenTest::preferX11Platform_data()
