@@ -3,6 +3,23 @@
 
 #include <QLabel>
 
+namespace {
+
+// Both label kinds draw their caption on one line, as the input box shows its
+// text: a line break or another control character (a word file written with
+// CR LF gives items such as "地\r\n") is drawn as a space, never as a break.
+QString oneLine(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t') || u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
+} // namespace
+
 CaptionUnit::CaptionUnit(QWidget* parent, const QString& accessibleName)
     : Unit(new QLabel(parent))
 {
@@ -21,6 +38,6 @@ void CaptionUnit::setCaption(const Text& caption)
     m_written = true;
     m_caption = caption;
     const QString shown = toQString(caption);
-    label()->setText(shown);
+    label()->setText(oneLine(shown));
     label()->setAccessibleDescription(shown);
 }

@@ -28,6 +28,8 @@ private slots:
     void captionsArePlainText();
     void captionReachesLabelOnlyWhenChanged_data();
     void captionReachesLabelOnlyWhenChanged();
+    void captionsDrawOnOneLine_data();
+    void captionsDrawOnOneLine();
     void pictureBox_data();
     void pictureBox();
     void samePictureStartsOver();
@@ -147,6 +149,39 @@ void UnitsTest::captionReachesLabelOnlyWhenChanged()
         QCOMPARE(label.widget()->accessibleDescription(), caption);
         QCOMPARE(label.caption(), toText(caption));
     }
+}
+
+void UnitsTest::captionsDrawOnOneLine_data()
+{
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<std::string>("caption");
+    QTest::addColumn<std::string>("looksLike");
+    QTest::newRow("item with CR LF") << true << gbk("地") + "\r\n" << gbk("地");
+    QTest::newRow("CR LF inside") << true << gbk("天") + "\r\n" + gbk("地") << gbk("天  地");
+    QTest::newRow("line feed alone") << true << gbk("天") + "\n" + gbk("地") << gbk("天 地");
+    QTest::newRow("other control characters") << true << gbk("天") + "\x0B\x0C\x01" + gbk("地") << gbk("天   地");
+    QTest::newRow("label centred both ways") << false << gbk("0 分") + "\r\n" + gbk("1 秒") << gbk("0 分  1 秒");
+}
+
+// A caption with line breaks is drawn on one line, as if they were spaces:
+// not broken into lines and clipped by the label's height.
+void UnitsTest::captionsDrawOnOneLine()
+{
+    QFETCH(bool, transparent);
+    QFETCH(std::string, caption);
+    QFETCH(std::string, looksLike);
+    CaptionUnit& unit = transparent ? static_cast<CaptionUnit&>(m_window->显示文字透明标签)
+                                    : static_cast<CaptionUnit&>(m_window->计时标签);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const auto drawn = [&](const Text& text) {
+        unit.setCaption(text);
+        QWidget* widget = unit.widget();
+        return widget->window()->grab(QRect(widget->mapTo(widget->window(), QPoint()), widget->size())).toImage();
+    };
+    const QImage expected = drawn(looksLike);
+    QCOMPARE(drawn(caption), expected);
+    QCOMPARE(unit.caption(), caption); // the bytes stay as written
 }
 
 void UnitsTest::pictureBox_data()
