@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drill's own work, in process, on the real window: one answer from
 // judgement to the next item, on a small and a large word store; the
-// session clock's tick; loading a large word file.
+// session clock's tick; loading a large word file; a long paste into the
+// input box.
 #include "bench/BenchTrainer.h"
 
 #include "drill/SessionClock.h"
@@ -9,6 +10,8 @@
 #include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +72,31 @@ void loadLargeWordSet(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * largeStore);
 }
 BENCHMARK(loadLargeWordSet)->Unit(benchmark::kMillisecond);
+
+// Ctrl+V of a long text into the input box, which keeps one character of
+// it: the byte limit's cut, the judgement of what it kept.
+void pasteLongText(benchmark::State& state)
+{
+    const auto characters = static_cast<qsizetype>(state.range(0));
+    BenchTrainer bench(static_cast<std::size_t>(characters) * 2);
+    if (!bench.ready()) {
+        state.SkipWithError("the trainer did not start");
+        return;
+    }
+    EditBoxUnit& input = bench.window().文字输入编辑框;
+    const QString pasted = toQString(bench.window().载入字词编辑框.content()).left(characters);
+    QApplication::clipboard()->setText(pasted);
+    for (auto _ : state) {
+        input.setContent(Text());
+        input.lineEdit()->paste();
+        if (textLength(input.content()) != 2) {
+            state.SkipWithError("the paste did not leave one character");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * characters);
+}
+BENCHMARK(pasteLongText)->ArgName("characters")->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

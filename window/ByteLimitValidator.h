@@ -4,9 +4,11 @@
 #include <QValidator>
 
 // The edit box's maximum length in GBK bytes. Every edit by the learner
-// (typing, an input-method commit, paste, drop, undo) passes here: what does
-// not fit is cut from the inserted text at a character boundary, and an edit
-// of which nothing fits is refused. Program writes bypass the limit.
+// (typing, an input-method commit, paste, drop, undo) passes here: the
+// inserted text becomes what the box holds of it, so a character GBK lacks
+// shows as the "?" it is held as; what does not fit is cut at a character
+// boundary, and an edit of which nothing fits is refused. The cost is linear
+// in the length of what was inserted. Program writes bypass the limit.
 class ByteLimitValidator : public QValidator {
 public:
     using QValidator::QValidator;

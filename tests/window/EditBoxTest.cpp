@@ -22,7 +22,8 @@ private slots:
     void selection();
     void limitRefusesTypingSilently();
     void limitCutsCommitAtCharacterBoundary();
-    void limitCutsPaste();
+    void paste_data();
+    void paste();
     void programWriteIsNeverCut();
     void preeditIsNotContent();
     void appendPutsCaretAtEnd();
@@ -126,13 +127,45 @@ void EditBoxTest::limitCutsCommitAtCharacterBoundary()
     QCOMPARE(m_changes, 2);
 }
 
-void EditBoxTest::limitCutsPaste()
+void EditBoxTest::paste_data()
 {
-    m_box->setMaximumLength(4);
-    QApplication::clipboard()->setText(QStringLiteral("天空大地"));
+    QTest::addColumn<std::string>("before");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("cut at a character") << Text() << 4 << QStringLiteral("天空大地") << QStringLiteral("天空");
+    QTest::newRow("after a letter") << Text() << 4 << QStringLiteral("a天空") << QStringLiteral("a天");
+    QTest::newRow("beside what the box holds")
+        << gbk("中") << 4 << QStringLiteral("文字") << QStringLiteral("中文");
+    QTest::newRow("all fits") << Text() << 8 << QStringLiteral("天空") << QStringLiteral("天空");
+    QTest::newRow("no limit") << Text() << 0 << QStringLiteral("天空大地") << QStringLiteral("天空大地");
+    // What GBK lacks is held as "?", so the box shows "?" and not nothing.
+    QTest::newRow("zero-width space") << Text() << 2 << QStringLiteral("\u200B啊") << QStringLiteral("?");
+    QTest::newRow("byte-order mark and a character")
+        << Text() << 3 << QStringLiteral("\uFEFF啊") << QStringLiteral("?啊");
+    QTest::newRow("emoji") << Text() << 4 << QStringLiteral("\U0001F600中文") << QStringLiteral("?中");
+    QTest::newRow("20,000 characters") << Text() << 8 << QString(20'000, QChar(0x554A))
+                                       << QStringLiteral("啊啊啊啊");
+    QTest::newRow("100,000 characters, one box full")
+        << gbk("中") << 2 << QString(100'000, QChar(0x554A)) << QStringLiteral("中");
+}
+
+// A paste keeps what fits of it, in whole characters, and shows exactly what
+// the box holds; the content changes once, or not at all when nothing fits.
+void EditBoxTest::paste()
+{
+    QFETCH(std::string, before);
+    QFETCH(int, limit);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    m_box->setContent(before);
+    m_box->setMaximumLength(limit);
+    m_changes = 0;
+    QApplication::clipboard()->setText(pasted);
     m_box->lineEdit()->paste();
-    QCOMPARE(m_box->content(), gbk("天空"));
-    QCOMPARE(m_changes, 1);
+    QCOMPARE(m_box->lineEdit()->text(), shown);
+    QCOMPARE(m_box->content(), toText(shown));
+    QCOMPARE(m_changes, toText(shown) == before ? 0 : 1);
 }
 
 void EditBoxTest::programWriteIsNeverCut()
