@@ -4,6 +4,7 @@
 #include "window/ByteLimitValidator.h"
 #include "window/KeyCodes.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -24,15 +25,59 @@ int characterPosition(const QString& text, int byteOffset)
     return static_cast<int>(at);
 }
 
+} // namespace
+
 // The line edit that tells when an input method takes a key: the keys
 // themselves may never reach the box, only what the method composes and
-// commits.
+// commits. It also keeps its selection while it is unfocused, only hidden,
+// and shows it again when the focus comes back: after a wrong answer, a click
+// on a button or a check box must not keep the next typing from replacing it.
 class InputLineEdit : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    explicit InputLineEdit(QWidget* parent)
+        : QLineEdit(parent)
+    {
+        // A new text drops the selection, a hidden one too.
+        connect(this, &QLineEdit::textChanged, this, [this] { m_hidden = {}; });
+    }
     std::function<void()> onInputMethodKey;
 
+    // After a selection or caret written from the program: hidden while unfocused.
+    void selectionWritten()
+    {
+        m_hidden = {};
+        if (!hasFocus())
+            hideSelection();
+    }
+
+    // The selected text, shown or hidden.
+    QString heldSelectedText() const
+    {
+        return m_hidden.length > 0 ? text().mid(m_hidden.start, m_hidden.length) : selectedText();
+    }
+
 protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        const Selection held = shownSelection();
+        QLineEdit::focusOutEvent(event); // drops the selection, unless a menu opens or the window goes
+        // While a menu is open the box still has the focus to the learner.
+        if (event->reason() != Qt::PopupFocusReason)
+            hideSelection(held);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (m_hidden.length > 0) {
+            if (m_hidden.backwards)
+                setSelection(m_hidden.start + m_hidden.length, -m_hidden.length);
+            else
+                setSelection(m_hidden.start, m_hidden.length);
+        }
+        m_hidden = {};
+        QLineEdit::focusInEvent(event);
+    }
+
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         const bool composing = !event->preeditString().isEmpty() || !event->commitString().isEmpty();
@@ -44,27 +89,51 @@ protected:
         if (!composing && event->replacementLength() == 0)
             QGuiApplication::inputMethod()->reset();
     }
-};
 
-} // namespace
+private:
+    struct Selection {
+        int start = 0;
+        int length = 0;
+        bool backwards = false; // the caret at its start
+    };
+
+    Selection shownSelection() const
+    {
+        return { selectionStart(), selectionLength(), cursorPosition() == selectionStart() };
+    }
+
+    void hideSelection(Selection held)
+    {
+        deselect();
+        m_hidden = held.length > 0 ? held : Selection {};
+    }
+    void hideSelection() { hideSelection(shownSelection()); }
+
+    Selection m_hidden;
+};
 
 EditBoxUnit::EditBoxUnit(QWidget* parent, const QString& accessibleName)
     : Unit(new InputLineEdit(parent))
     , m_validator(new ByteLimitValidator(widget()))
 {
     // A key taken by an input method still counts as a key pressed here.
-    static_cast<InputLineEdit*>(widget())->onInputMethodKey = [this] {
+    inputLineEdit()->onInputMethodKey = [this] {
         if (onKeyPressed)
             onKeyPressed(KeyCodes::processKey, 0);
     };
     lineEdit()->setValidator(m_validator);
     lineEdit()->setAccessibleName(accessibleName);
     QObject::connect(lineEdit(), &QLineEdit::textEdited, lineEdit(), [this] { userEdited(); });
+    // The text the limit compares an edit with is the box's own: the signal's
+    // copy is stale when a handler rewrote the box inside the edit it reports
+    // (the space rule restores a wrong answer that way).
     QObject::connect(lineEdit(), &QLineEdit::textChanged, lineEdit(),
-                     [this](const QString& text) { m_validator->setPrevious(text); });
+                     [this] { m_validator->setPrevious(lineEdit()->text()); });
 }
 
 QLineEdit* EditBoxUnit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
+
+InputLineEdit* EditBoxUnit::inputLineEdit() const { return static_cast<InputLineEdit*>(widget()); }
 
 Text EditBoxUnit::content() const { return toText(lineEdit()->text()); }
 
@@ -80,6 +149,7 @@ void EditBoxUnit::setContent(const Text& content)
 void EditBoxUnit::append(const Text& text)
 {
     lineEdit()->end(false);
+    inputLineEdit()->selectionWritten();
     if (text.empty())
         return;
     resetComposition();
@@ -99,6 +169,7 @@ void EditBoxUnit::setSelectionStart(int byteOffset)
         m_selectionStart = textLength(content());
         m_selectionLength = 0;
         lineEdit()->end(false);
+        inputLineEdit()->selectionWritten();
         return;
     }
     m_selectionStart = byteOffset;
@@ -111,6 +182,7 @@ void EditBoxUnit::setSelectionLength(int bytes)
         m_selectionStart = 0;
         m_selectionLength = textLength(content());
         lineEdit()->selectAll();
+        inputLineEdit()->selectionWritten();
         return;
     }
     m_selectionLength = bytes;
@@ -124,9 +196,10 @@ void EditBoxUnit::applySelection()
     const int to = characterPosition(text, m_selectionStart + m_selectionLength);
     // The caret ends at the far end of the selection, scrolled into view.
     lineEdit()->setSelection(from, to - from);
+    inputLineEdit()->selectionWritten();
 }
 
-Text EditBoxUnit::selectedText() const { return toText(lineEdit()->selectedText()); }
+Text EditBoxUnit::selectedText() const { return toText(inputLineEdit()->heldSelectedText()); }
 
 void EditBoxUnit::setBackgroundColour(QColor colour) { setColours(lineEdit(), QColor(), colour); }
 

@@ -5,6 +5,7 @@
 
 class QLineEdit;
 class ByteLimitValidator;
+class InputLineEdit;
 
 // A single-line edit box, the learner's input box. It is the one place that
 // knows about input methods: a commit is content, the text still being
@@ -25,7 +26,8 @@ public:
     void setMaximumLength(int bytes);
     int maximumLength() const;
 
-    // -1 puts the caret at the end (and the stored length to 0).
+    // The selection stays while the box is unfocused, hidden until the focus
+    // comes back. -1 puts the caret at the end (and the stored length to 0).
     void setSelectionStart(int byteOffset);
     // -1 selects the whole content from its first byte.
     void setSelectionLength(int bytes);
@@ -39,6 +41,7 @@ public:
     QLineEdit* lineEdit() const;
 
 private:
+    InputLineEdit* inputLineEdit() const;
     void applySelection();
     void resetComposition();
     void userEdited();

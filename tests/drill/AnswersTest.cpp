@@ -5,7 +5,10 @@
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+
+#include <algorithm>
 
 class AnswersTest : public QObject {
     Q_OBJECT
@@ -19,8 +22,12 @@ private slots:
     void retypingReplacesTheWrongAnswer();
     void spaceAfterHalfAWordVanishes();
     void spaceOnASelectedWrongAnswerCountsOnceMore();
+    void limitAfterTheSpaceRuleRefusesMore_data();
+    void limitAfterTheSpaceRuleRefusesMore();
     void fullWidthSpaceIsJudged();
     void anotherItemAfterAWrongAnswer();
+    void wrongAnswerStaysSelectedAcrossAClick_data();
+    void wrongAnswerStaysSelectedAcrossAClick();
     void twoCorrectJudgementsCountOnce();
 
 private:
@@ -137,6 +144,31 @@ void AnswersTest::spaceOnASelectedWrongAnswerCountsOnceMore()
     QCOMPARE(w.文字输入编辑框.selectedText(), gbk("王"));
 }
 
+void AnswersTest::limitAfterTheSpaceRuleRefusesMore_data()
+{
+    QTest::addColumn<int>("caretKey");
+    QTest::newRow("caret at the end") << int(Qt::Key_End);
+    QTest::newRow("caret at the start") << int(Qt::Key_Home);
+}
+
+// The restored wrong answer fills the box: a key after it is refused just as
+// it is without the space, whatever the caret's place.
+void AnswersTest::limitAfterTheSpaceRuleRefusesMore()
+{
+    QFETCH(int, caretKey);
+    startSingle();
+    MainWindow& w = f->window();
+    f->type(QStringLiteral("王"));
+    f->typeSpace();
+    QCOMPARE(w.错误数标签.caption(), Text("2"));
+    QTest::keyClick(w.文字输入编辑框.lineEdit(), Qt::Key(caretKey));
+    f->type(QStringLiteral("中"));
+    QCOMPARE(w.文字输入编辑框.content(), gbk("王"));
+    QCOMPARE(w.错误数标签.caption(), Text("2"));
+    processEventsFor(50);
+    QCOMPARE(w.正确数标签.caption(), Text());
+}
+
 void AnswersTest::fullWidthSpaceIsJudged()
 {
     startSingle();
@@ -163,6 +195,39 @@ void AnswersTest::anotherItemAfterAWrongAnswer()
     // The standing answer is judged against the new item at the next change.
     w.文字输入编辑框.setContent(toText(wrong));
     QTRY_COMPARE(w.正确数标签.caption(), Text("1"));
+}
+
+void AnswersTest::wrongAnswerStaysSelectedAcrossAClick_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("another item") << QStringLiteral("换 一 个") << QStringLiteral("中");
+    QTest::newRow("speak check box") << QStringLiteral("发    音") << QStringLiteral("中");
+    QTest::newRow("pinyin check box") << QStringLiteral("拼音提示") << QStringLiteral("中");
+    QTest::newRow("same mode again") << QStringLiteral("一个字") << QStringLiteral("中");
+    QTest::newRow("two-character words") << QStringLiteral("两个字") << QStringLiteral("天空");
+}
+
+// A click elsewhere takes the focus away and the handler gives it back: the
+// wrong answer is still selected, so the next typing replaces it.
+void AnswersTest::wrongAnswerStaysSelectedAcrossAClick()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, typed);
+    startSingle();
+    MainWindow& w = f->window();
+    f->type(QStringLiteral("王"));
+    QCOMPARE(w.错误数标签.caption(), Text("1"));
+    const QList<QAbstractButton*> buttons = w.findChildren<QAbstractButton*>();
+    const auto named = std::find_if(buttons.begin(), buttons.end(),
+                                    [&](const QAbstractButton* each) { return each->text() == unit; });
+    QVERIFY(named != buttons.end());
+    QWidget* clicked = *named;
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(10, clicked->height() / 2));
+    QVERIFY(w.文字输入编辑框.hasFocus());
+    f->type(typed);
+    QTRY_COMPARE(w.正确数标签.caption(), Text("1"));
+    QCOMPARE(w.错误数标签.caption(), Text("1"));
 }
 
 void AnswersTest::twoCorrectJudgementsCountOnce()

@@ -27,6 +27,8 @@ private slots:
     void programWriteIsNeverCut();
     void preeditIsNotContent();
     void appendPutsCaretAtEnd();
+    void selectionKeptWhileUnfocused_data();
+    void selectionKeptWhileUnfocused();
 
 private:
     void typeText(const QString& text);
@@ -200,6 +202,56 @@ void EditBoxTest::appendPutsCaretAtEnd()
     m_box->append(Text());
     QCOMPARE(m_box->lineEdit()->cursorPosition(), 2);
     QCOMPARE(m_changes, before);
+}
+
+void EditBoxTest::selectionKeptWhileUnfocused_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<std::string>("heldAway");
+    QTest::addColumn<std::string>("after");
+    QTest::newRow("nothing") << QString() << gbk("中") << gbk("文");
+    QTest::newRow("the window inactive") << QStringLiteral("deactivate") << gbk("中") << gbk("文");
+    QTest::newRow("a content write") << QStringLiteral("write") << Text() << gbk("天文");
+    QTest::newRow("caret written to the end") << QStringLiteral("caret") << Text() << gbk("中文");
+    QTest::newRow("a selection written") << QStringLiteral("select") << gbk("中") << gbk("文");
+}
+
+// The selection stays while the box is unfocused: when the focus comes back,
+// the next typing replaces it. A program write meanwhile replaces it.
+void EditBoxTest::selectionKeptWhileUnfocused()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(std::string, heldAway);
+    QFETCH(std::string, after);
+    m_box->setMaximumLength(4);
+    typeText(QStringLiteral("中"));
+    m_box->setSelectionLength(-1);
+    if (meanwhile == QLatin1String("deactivate")) {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!m_window->isActiveWindow());
+        QCOMPARE(m_box->selectedText(), heldAway);
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+    } else {
+        m_window->换字词.setFocus();
+        QVERIFY(!m_box->hasFocus());
+        if (meanwhile == QLatin1String("write"))
+            m_box->setContent(gbk("天"));
+        else if (meanwhile == QLatin1String("caret"))
+            m_box->setSelectionStart(-1);
+        else if (meanwhile == QLatin1String("select")) {
+            m_box->setSelectionStart(-1);
+            m_box->setSelectionStart(0);
+            m_box->setSelectionLength(2);
+        }
+        QCOMPARE(m_box->selectedText(), heldAway);
+        m_box->setFocus();
+    }
+    QVERIFY(m_box->hasFocus());
+    typeText(QStringLiteral("文"));
+    QCOMPARE(m_box->content(), after);
 }
 
 QTEST_MAIN(EditBoxTest)
