@@ -198,6 +198,35 @@ def spacesAndBackspace(program):
         expect(session.caption("错误数"), "2", "the space was judged once only")
 
 
+# Units clicked after a wrong answer, each handing the focus back to the input
+# box, and the characters of the items after the click.
+CLICKS_AFTER_A_WRONG_ANSWER = (
+    ("换 一 个", 1),
+    ("发    音", 1),
+    ("拼音提示", 1),
+    ("一个字", 1),
+    ("两个字", 2),
+)
+
+
+def wrongAnswerAcrossClicks(program):
+    """A wrong answer stays selected while a click elsewhere has the focus: the next typing replaces it."""
+    with TrainerSession(program) as session:
+        for wrongCount, (unit, characters) in enumerate(CLICKS_AFTER_A_WRONG_ANSWER, start=1):
+            item = session.caption("当前字词")
+            wrong = otherThan(item, ("错", "对") if len(item) == 1 else ("错误", "对错"))
+            session.type(wrong)
+            session.waitForCaption("错误数", str(wrongCount))
+            session.click(unit)
+            if unit in MODE_RADIOS:
+                selectMode(session, unit, characters)
+            session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
+            expect(session.inputText(), wrong, f"the wrong answer after a click on {unit!r}")
+            expect(session.inputSelection(), (0, len(wrong)), f"the wrong answer selected after {unit!r}")
+            answerCorrectly(session, wrongCount)
+            expect(session.caption("错误数"), str(wrongCount), f"the retyped item after {unit!r} counts no wrong")
+
+
 # Keys from the input box, the radio they must reach first, and the mode they choose.
 MODE_KEY_STEPS = (
     (("Tab", "Right"), "一个字", "两个字", 2),
@@ -456,6 +485,7 @@ def composeItem(session, inputMethod, withWrongWord=False):
 SCENARIOS = {
     "answers": answersAndFigures,
     "spaces": spacesAndBackspace,
+    "wrong_answer_clicks": wrongAnswerAcrossClicks,
     "mode_keys": modeKeys,
     "time_limit": timeLimitMenu,
     "quit": waysToQuit,
