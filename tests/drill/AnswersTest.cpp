@@ -192,8 +192,8 @@ void AnswersTest::anotherItemAfterAWrongAnswer()
         QTest::mouseClick(w.换字词.widget(), Qt::LeftButton);
     }
     QCOMPARE(w.文字输入编辑框.content(), toText(wrong));
-    // The standing answer is judged against the new item at the next change.
-    w.文字输入编辑框.setContent(toText(wrong));
+    // Typed again over the standing answer, it is judged against the new item.
+    f->type(wrong);
     QTRY_COMPARE(w.正确数标签.caption(), Text("1"));
 }
 
