@@ -314,6 +314,30 @@ WAYS_TO_QUIT = (
 )
 
 
+def loadedLibraries(session):
+    """The file names of the shared objects mapped into the running trainer."""
+    with open(f"/proc/{session.process.pid}/maps") as maps:
+        return {os.path.basename(line.split()[-1]) for line in maps if "/" in line}
+
+
+def speaksEspeak(libraries):
+    return any(name.startswith("libespeak-ng") for name in libraries)
+
+
+def speechOnFirstUse(program):
+    """espeak-ng comes into the program only once "发    音" is checked, and the drill goes on."""
+    with TrainerSession(program) as session:
+        answerCorrectly(session, 1)
+        check(not speaksEspeak(loadedLibraries(session)), "espeak-ng loaded before speech was wanted")
+        session.click("发    音")
+        session.waitFor("发    音 to be checked", lambda: session.isChecked("发    音"))
+        session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
+        session.waitFor("espeak-ng to be loaded", lambda: speaksEspeak(loadedLibraries(session)),
+                        timeout=ENGINE_START_TIMEOUT_S)
+        answerCorrectly(session, 2)
+        check(session.process.poll() is None, f"the trainer ended: {session.programOutput()!r}")
+
+
 def waysToQuit(program):
     for way, act in WAYS_TO_QUIT:
         with TrainerSession(program) as session:
@@ -489,6 +513,7 @@ SCENARIOS = {
     "mode_keys": modeKeys,
     "time_limit": timeLimitMenu,
     "quit": waysToQuit,
+    "speech": speechOnFirstUse,
     "input_method": pinyinInputMethod,
     "input_method_taken_back": pinyinTakenBack,
 }
