@@ -4,7 +4,7 @@
 # every benchmark, then prints the table of the README: every start-up
 # figure as a ratio against the bare window measured in the same run. The
 # full output of each benchmark stays in build-bench/bench-results/.
-#   tools/bench.sh [starts] [idle seconds] [revision before]
+#   [JOBS=n] tools/bench.sh [starts] [idle seconds] [revision before]
 # starts: how often each program is started, in turn with the others (20,
 # at least 15 for medians worth quoting); idle seconds: how long idle CPU is
 # measured (60); revision before: an earlier commit to measure in the same
@@ -15,6 +15,7 @@ cd "$(dirname "$0")/.."
 starts=${1:-20}
 idle_seconds=${2:-60}
 before_revision=${3:-}
+jobs=${JOBS:-$(nproc)}
 build=build-bench
 results=$build/bench-results
 targets=(jianwufeihua jw_content jianwufeihua-speech pinyin_bench speech_bench trainer_bench answer_memory
@@ -22,20 +23,24 @@ targets=(jianwufeihua jw_content jianwufeihua-speech pinyin_bench speech_bench t
 
 bash tools/packages.sh install run build test
 cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DJW_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 mkdir -p "$results"
 
 before=""
 if [ -n "$before_revision" ]; then
   # The earlier tree with today's benchmarks, so that both measure the same.
   before=build-bench-before
-  rm -rf "$before/src"
-  mkdir -p "$before/src"
-  git archive "$before_revision" | tar -x -C "$before/src"
-  rm -rf "$before/src/bench"
-  cp -r bench "$before/src/bench"
+  commit=$(git rev-parse "$before_revision^{commit}")
+  if [ "$(cat "$before/src/.revision" 2>/dev/null)" != "$commit" ] || ! diff -qr bench "$before/src/bench" >/dev/null; then
+    rm -rf "$before/src"
+    mkdir -p "$before/src"
+    git archive "$commit" | tar -x -C "$before/src"
+    rm -rf "$before/src/bench"
+    cp -r bench "$before/src/bench"
+    echo "$commit" >"$before/src/.revision"
+  fi
   cmake -S "$before/src" -B "$before" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DJW_BENCHMARKS=ON >/dev/null
-  cmake --build "$before" -j"$(nproc)" --target jianwufeihua jw_content trainer_bench answer_memory
+  cmake --build "$before" -j"$jobs" --target jianwufeihua jw_content trainer_bench answer_memory
 fi
 
 export QT_LOGGING_RULES='default.warning=false;qt.qpa.*=false'
