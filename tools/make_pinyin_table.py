@@ -25,6 +25,14 @@ unicode-data, files Unihan_Readings.txt.bz2 and Unihan_Variants.txt.bz2):
 - Further readings are ordered by their count in kHanyuPinlu, then by their
   order in kTGHZ2013 and kXHC1983. A character keeps at most one further
   reading unless it is one of the characters with three readings below.
+- A reading that the sources give only in the neutral tone (卜 bo of 萝卜,
+  匙 shi of 钥匙) is the syllable the character takes unstressed inside a
+  word, not its own reading: where the character has a toned reading too,
+  that one comes first.
+- GB2312 files level 1 (B0A1 to D7F9) by reading, so the order of level 1
+  tells under which syllable the standard files each character. Where the
+  first reading differs from it, the generator stops unless the character is
+  one of the reviewed ones below, each with the reason its reading is kept.
 - The hand-made lists below fix what the sources cannot say: the characters
   with three readings, the rows every table of this kind must show, readings
   the sources list that are literary, dialectal, place or family names only,
@@ -91,6 +99,9 @@ FIRST_POLYPHONE, LAST_POLYPHONE = "凹", "瞿"
 # learner types today.
 FIRST_READING = {
     "嗯": "en",     # the bare nasals n and ng are spelt with no final
+    # Particles, whose one reading of their own is unstressed:
+    "么": "me",     # 什么, 这么; ma and yao are variants of 吗 and 幺
+    "呗": "bei",    # the particle; bai only in 梵呗
     "谁": "shui",   # the reading the frequency dictionary counts, beside shei
     # Where the sources put a bound or rarer reading first:
     "地": "di",     # the noun 土地, 地方; the adverb suffix de comes second
@@ -168,6 +179,7 @@ DROPPED_READINGS = {
     "厂": "an",     # the cliff component
     "广": "an",     # the roof component
     "铅": "yan",    # the place 铅山 only
+    "埔": "bu",     # the county 大埔 only; pu as in 黄埔
     "涡": "guo",    # the river 涡河 only
     "塔": "da",     # 圪塔, dialect
     "蹲": "cun",    # dialect, to sprain
@@ -185,6 +197,35 @@ DROPPED_READINGS = {
     "嬷": "ma",     # the older reading of 嬷嬷
 }
 
+# Level-1 characters whose first reading is not the syllable GB2312 files
+# them under (besides the telling rows and the characters with three
+# readings, which stand as they are): the standard filed an older reading,
+# a literary one or the one of a bound form, where the learner meets the
+# character under the first reading.
+KEPT_AGAINST_GB2312 = {
+    "剥": "bo in 剥削, 剥夺, the only reading the frequency dictionary counts; bao in 剥皮",
+    "辟": "pi in 开辟, 精辟, counted twice as often as bi of 复辟",
+    "脯": "pu in 胸脯, the one counted; fu in 果脯",
+    "蛤": "ha in 蛤蟆, the one counted; ge in 蛤蜊",
+    "槛": "kan in 门槛, the one counted; jian in 槛车, literary",
+    "桔": "ju in 桔子 (see FIRST_READING)",
+    "藉": "ji in 狼藉; jie in 慰藉, while 借口 is now written with 借",
+    "什": "shen in 什么; shi in 什锦",
+    "伺": "ci in 伺候, the one counted; si in 伺机",
+    "厦": "sha in 大厦; xia only in the place 厦门",
+    "削": "xue in 削弱, 剥削, counted six times as often as xiao",
+    "畜": "chu in 牲畜, 畜生, counted more often than xu of 畜牧",
+    "吁": "xu in 长吁短叹, counted more often than yu of 呼吁",
+    "钥": "yao in 钥匙, the one counted; yue in 锁钥, literary",
+    "曾": "ceng in 曾经, the one counted; zeng in 曾孙 and the family name",
+    "轧": "ya in 轧马路, the one counted; zha in 轧钢",
+    "帧": "zhen in the 2013 standard; GB2312 files the older zheng",
+    "爪": "zhao in 爪牙, counted more often than zhua of 爪子",
+    "裳": "chang on its own (霓裳); shang only unstressed in 衣裳",
+}
+# The last code of level 1, which GB2312 orders by reading.
+LAST_LEVEL_ONE = (0xD7, 0xF9)
+
 # Characters with no reading: radicals and components that are written but
 # not read as words, and 呒, whose only reading is the bare nasal m.
 NO_READING = "丶 匚 刂 冂 亻 勹 亠 冫 冖 讠 卩 阝 廴 凵 艹 廾 扌 呒 彡 犭 夂 饣 忄 丬 氵 宀 辶 彐 屮 纟 攵 灬 礻 肀 钅 疒 衤 虍"
@@ -197,6 +238,11 @@ def toneless(syllable):
     decomposed = unicodedata.normalize("NFD", syllable.lower())
     kept = "".join(c for c in decomposed if not unicodedata.combining(c) or c == "\u0308")
     return unicodedata.normalize("NFC", kept).replace("ü", "u").replace("ê", "e")
+
+
+def has_tone(syllable):
+    """Whether a Unihan pinyin syllable carries a tone mark; without one it is in the neutral tone."""
+    return any(unicodedata.combining(c) and c != "\u0308" for c in unicodedata.normalize("NFD", syllable))
 
 
 def unique(items):
@@ -242,6 +288,16 @@ def great_dictionary_readings(value):
     return unique(toneless(r) for entry in value.split() for r in entry.split(":")[1].split(","))
 
 
+def neutral_only(fields):
+    """Syllables that kMandarin, kXHC1983, kTGHZ2013 and kHanyuPinlu give only in the neutral tone."""
+    spellings = fields.get("kMandarin", "").split()[:1]
+    for name in ("kXHC1983", "kTGHZ2013"):
+        spellings += [entry.split(":")[1] for entry in fields.get(name, "").split()]
+    spellings += [match.group(1) for match in re.finditer(r"(\S+?)\(\d+\)", fields.get("kHanyuPinlu", ""))]
+    toned = {toneless(s) for s in spellings if has_tone(s)}
+    return {toneless(s) for s in spellings} - toned
+
+
 def counted_readings(value):
     """kHanyuPinlu: reading to its count in the frequency dictionary."""
     counts = collections.Counter()
@@ -258,6 +314,23 @@ def is_spelt_right(syllable):
     return any(syllable.startswith(i) and syllable[len(i):] in FINALS for i in INITIALS)
 
 
+def great_readings(point, unihan, traditional):
+    """The great dictionary's readings of a character and of its traditional forms."""
+    great = set(great_dictionary_readings(unihan.get(point, {}).get("kHanyuPinyin", "")))
+    for form in traditional.get(point, []):
+        great |= set(great_dictionary_readings(unihan.get(form, {}).get("kHanyuPinyin", "")))
+    return great
+
+
+def every_reading(character, unihan, traditional):
+    """Every reading any of the sources gives the character."""
+    point = ord(character)
+    fields = unihan.get(point, {})
+    return (set(mandarin(fields)) | set(dictionary_readings(fields.get("kXHC1983", "")))
+            | set(dictionary_readings(fields.get("kTGHZ2013", "")))
+            | set(counted_readings(fields.get("kHanyuPinlu", ""))) | great_readings(point, unihan, traditional))
+
+
 def readings_of(character, unihan, traditional):
     """The readings of one character from the sources, before the hand-made lists."""
     point = ord(character)
@@ -266,9 +339,7 @@ def readings_of(character, unihan, traditional):
     modern = dictionary_readings(fields.get("kXHC1983", ""))
     standard = dictionary_readings(fields.get("kTGHZ2013", ""))
     counts = counted_readings(fields.get("kHanyuPinlu", ""))
-    great = set(great_dictionary_readings(fields.get("kHanyuPinyin", "")))
-    for form in traditional.get(point, []):
-        great |= set(great_dictionary_readings(unihan.get(form, {}).get("kHanyuPinyin", "")))
+    great = great_readings(point, unihan, traditional)
 
     customary = set(first)
     if standard and first and first[0] not in standard:
@@ -283,7 +354,15 @@ def readings_of(character, unihan, traditional):
     standard_order = {r: i for i, r in enumerate(standard)}
     further = sorted((r for r in attested if r not in first),
                      key=lambda r: (-counts[r], standard_order.get(r, len(standard))))
-    return first + further
+    readings = first + further
+    unstressed = neutral_only(fields)
+    if readings and readings[0] in unstressed:
+        # The character's own, toned reading comes before the syllable it
+        # takes unstressed inside a word.
+        toned = [r for r in readings if r not in unstressed]
+        if toned:
+            readings = unique(toned[:1] + readings)
+    return readings
 
 
 # --- Building the table ----------------------------------------------------
@@ -333,11 +412,12 @@ def build_table(unihan, traditional):
             else:
                 readings = readings[:MAX_READINGS - 1]
         table.append((lead, trail, character, readings))
-    check_table(table, three, telling, no_reading)
+    known = {c: every_reading(c, unihan, traditional) for _, _, c, _ in table if c}
+    check_table(table, three, telling, no_reading, known)
     return table
 
 
-def check_table(table, three, telling, no_reading):
+def check_table(table, three, telling, no_reading, known):
     by_character = {c: r for _, _, c, r in table if c}
     problems = []
     polyphones = [c for _, _, c, r in table if len(r) > 1]
@@ -352,8 +432,52 @@ def check_table(table, three, telling, no_reading):
         if len(readings) == MAX_READINGS and character not in three:
             problems.append(f"{character}: three readings but not listed")
         problems += [f"{character}: bad syllable {r}" for r in readings if not is_spelt_right(r)]
+    for character, filed in disagreements_with_gb2312(table, known):
+        if character not in three and character not in telling and character not in KEPT_AGAINST_GB2312:
+            problems.append(f"{character}: first reading {by_character[character][0]}, "
+                            f"GB2312 files it under {filed}")
     if problems:
         raise SystemExit("make_pinyin_table.py: " + "\n".join(problems))
+
+
+def gb2312_filing(readings_in_order):
+    """The syllable GB2312 files each level-1 character under.
+
+    Level 1 is ordered by reading, so the syllables it files its characters
+    under, taken in code order, are in alphabetical order. Of all such
+    sequences this is the one that files the most characters under a syllable
+    they have; readings_in_order holds the set of every reading each
+    character has in the sources, in code order.
+    """
+    syllables = sorted(set().union(*readings_in_order))
+    # score[j]: the most characters so far filed under one of their readings
+    # with the last one filed under syllables[j] or before it.
+    score = [0] * len(syllables)
+    choices = []
+    for readings in readings_in_order:
+        best, best_at, row, choice = -1, 0, [], []
+        for j, syllable in enumerate(syllables):
+            if score[j] > best:
+                best, best_at = score[j], j
+            row.append(best + (syllable in readings))
+            choice.append(best_at)
+        score = row
+        choices.append(choice)
+    at = max(range(len(syllables)), key=lambda j: score[j])
+    filed = []
+    for choice in reversed(choices):
+        filed.append(syllables[at])
+        at = choice[at]
+    return filed[::-1]
+
+
+def disagreements_with_gb2312(table, known):
+    """(character, syllable GB2312 files it under) where the first reading differs, in code order.
+
+    known holds every reading the sources give each character."""
+    level_one = [(c, r) for lead, trail, c, r in table if (lead, trail) <= LAST_LEVEL_ONE]
+    readings = [{s for s in set(r) | known[c] if is_spelt_right(s)} for c, r in level_one]
+    return [(c, filed) for (c, r), filed in zip(level_one, gb2312_filing(readings)) if r and r[0] != filed]
 
 
 # --- Writing the source ----------------------------------------------------

@@ -11,12 +11,12 @@
 #include <QTest>
 
 #include <climits>
-#include <set>
 
 namespace {
 
 constexpr int firstLead = 0xB0;
 constexpr int lastLead = 0xF7;
+constexpr int lastLevelOneLead = 0xD7;
 constexpr int firstTrail = 0xA1;
 constexpr int lastTrail = 0xFE;
 constexpr int codedCharacters = 6763; // 6,768 codes less D7FA..D7FE
@@ -34,6 +34,13 @@ constexpr auto listedThreeReadings
       "朴 pu piao po; 说 shuo shui yue; 行 xing hang heng; 咋 za ze zha; 着 zhe zhao zhuo; "
       "伽 jia qia qie; 陂 pi bei po; 埤 bei bi pi; 挲 sa sha suo; 镡 chan tan xin; "
       "繇 yao you zhou";
+
+// Level-1 characters whose first reading is not the one GB2312 files them
+// under: the everyday reading of 调, 还 and 了 and of the characters with
+// three readings, and readings the standard filed in an older or a bound
+// form (剥 bo, not bao; 帧 zhen, not zheng; 裳 chang, not shang of 衣裳).
+constexpr auto filedUnderAnotherReading
+    = "剥 辟 调 脯 蛤 貉 还 槛 桔 藉 咯 了 什 伺 厦 削 畜 吁 钥 曾 轧 咋 帧 爪 着 裳";
 
 const QStringList initials = QString("zh ch sh b p m f d t n l g k h j q x r z c s y w").split(' ');
 const QStringList finals = QString("ang eng an ai ao ou er en ei a o e uang iang iong ing ong "
@@ -90,7 +97,7 @@ private slots:
     void tellingRows_data();
     void tellingRows();
     void polyphonesLieBetweenTheFirstAndTheLast();
-    void figures();
+    void levelOneFollowsTheStandardsReadingOrder();
 };
 
 void PinyinTest::lookup_data()
@@ -112,6 +119,13 @@ void PinyinTest::lookup_data()
     QTest::newRow("reading number -1 is the first") << gbk("长") << -1 << std::string("chang");
     QTest::newRow("the lowest reading number is the first") << gbk("长") << INT_MIN << std::string("chang");
     QTest::newRow("the highest reading number is none") << gbk("行") << INT_MAX << std::string();
+    // A syllable the character takes only unstressed inside a word, or only
+    // in a place name, is not its first reading.
+    QTest::newRow("卜 bu, not the bo of 萝卜") << gbk("卜") << 1 << std::string("bu");
+    QTest::newRow("匙 chi, not the shi of 钥匙") << gbk("匙") << 1 << std::string("chi");
+    QTest::newRow("裳 chang, not the shang of 衣裳") << gbk("裳") << 1 << std::string("chang");
+    QTest::newRow("埔 pu, not the bu of 大埔") << gbk("埔") << 1 << std::string("pu");
+    QTest::newRow("埔 has no second") << gbk("埔") << 2 << std::string();
     QTest::newRow("女 without ü") << gbk("女") << 1 << std::string("nu");
     QTest::newRow("绿 without ü") << gbk("绿") << 1 << std::string("lu");
     QTest::newRow("略 without ü") << gbk("略") << 1 << std::string("lue");
@@ -308,23 +322,30 @@ void PinyinTest::polyphonesLieBetweenTheFirstAndTheLast()
     QCOMPARE(last, QString::fromUtf8("瞿"));
 }
 
-// The table's figures, for the record; the syllables in use must be the
-// ones the table stores.
-void PinyinTest::figures()
+// GB2312 orders level 1 by reading: walked in code order, the first readings
+// are in alphabetical order, but for the characters whose first reading is
+// not the one the standard files them under.
+void PinyinTest::levelOneFollowsTheStandardsReadingOrder()
 {
-    std::set<QString> syllables;
-    int polyphones[PinyinTable::maxReadings + 1] = {};
-    for (int lead = firstLead; lead <= lastLead; ++lead) {
+    QSet<QString> filedElsewhere;
+    for (const QString& character : QString::fromUtf8(filedUnderAnotherReading).split(' '))
+        filedElsewhere << character;
+    QString before;
+    QString reading;
+    QStringList outOfOrder;
+    for (int lead = firstLead; lead <= lastLevelOneLead; ++lead) {
         for (int trail = firstTrail; trail <= lastTrail; ++trail) {
-            const QStringList readings = readingsOf(code(lead, trail));
-            ++polyphones[readings.size()];
-            syllables.insert(readings.begin(), readings.end());
+            const std::string character = code(lead, trail);
+            if (isUncoded(lead, trail) || filedElsewhere.contains(shown(character)))
+                continue;
+            const QString first = QString::fromStdString(pinyinOf(character, 1));
+            if (first < reading)
+                outOfOrder << before + ' ' + reading + " before " + shown(character) + ' ' + first;
+            before = shown(character);
+            reading = first;
         }
     }
-    qInfo("with reading %d, two readings %d, three readings %d, polyphonic %d, syllables %d",
-          polyphones[1] + polyphones[2] + polyphones[3], polyphones[2], polyphones[3],
-          polyphones[2] + polyphones[3], int(syllables.size()));
-    QCOMPARE(int(syllables.size()), PinyinTable::syllableCount);
+    QVERIFY2(outOfOrder.isEmpty(), qPrintable(outOfOrder.join(", ")));
 }
 
 QTEST_APPLESS_MAIN(PinyinTest)
