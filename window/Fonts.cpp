@@ -13,8 +13,13 @@ void install()
                                 QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei") };
     const QStringList sans = { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
                                QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Droid Sans Fallback") };
+    // 黑体's Latin letters are half as wide as its characters, as in the
+    // monospaced cut of Noto Sans CJK: the pinyin hint's CHUANG then fits
+    // beside the check boxes.
+    QStringList hei = sans;
+    hei.prepend(QStringLiteral("Noto Sans Mono CJK SC"));
     QFont::insertSubstitutions(QStringLiteral("宋体"), serif);
-    QFont::insertSubstitutions(QStringLiteral("黑体"), sans);
+    QFont::insertSubstitutions(QStringLiteral("黑体"), hei);
 
     QFont gui(sans.first());
     gui.setPixelSize(guiFontPixels);

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Who shows, hides and fills the pinyin hint.
 #include "aids/PinyinHint.h"
+#include "aids/Pinyin.h"
+#include "aids/PinyinTable.h"
 #include "drill/WordSets.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
+#include "window/Fonts.h"
+
+#include <QLabel>
+
+#include <set>
 
 class PinyinHintTest : public QObject {
     Q_OBJECT
@@ -16,9 +23,11 @@ private slots:
     void backToSingleCharactersRestores_data();
     void backToSingleCharactersRestores();
     void nonCharacterItemGivesNothing();
+    void everySyllableFitsBothLabels();
 
 private:
     int labelsShown();
+    int shownWidth(const Unit& label);
     std::unique_ptr<TrainerFixture> f;
 };
 
@@ -102,6 +111,54 @@ void PinyinHintTest::nonCharacterItemGivesNothing()
     f->trainer->wordSets().loadWordSet();
     QCOMPARE(f->window().小写字母透明标签.caption(), Text());
     QCOMPARE(f->window().大写字母透明标签.caption(), Text());
+}
+
+// How many pixels of a label show from its left edge: up to the first unit
+// stacked above it that covers part of it (the check boxes beside the hint
+// paint their own background).
+int PinyinHintTest::shownWidth(const Unit& label)
+{
+    const QRect area = label.widget()->geometry();
+    int right = area.x() + area.width();
+    for (Unit* unit : f->window().stackingOrder()) {
+        if (unit == &label)
+            break;
+        const QRect above = unit->widget()->geometry();
+        if (unit->visible() && above.intersects(area) && above.x() > area.x())
+            right = std::min(right, above.x());
+    }
+    return right - area.x();
+}
+
+// Every syllable shows whole in both letter labels, CHUANG, SHUANG and ZHUANG
+// the widest of them, in the face the program maps "黑体" to.
+void PinyinHintTest::everySyllableFitsBothLabels()
+{
+    Fonts::install();
+    std::set<std::string> syllables;
+    for (int lead = 0xB0; lead <= 0xF7; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail)
+            for (int number = 1; number <= PinyinTable::maxReadings; ++number)
+                if (const Text reading = pinyinOf(std::string { char(lead), char(trail) }, number);
+                    !reading.empty())
+                    syllables.insert(reading);
+    QVERIFY(syllables.count("chuang") && syllables.count("zhuang"));
+
+    MainWindow& w = f->window();
+    w.拼音选择选择框.setChecked(true);
+    f->trainer->hint().togglePinyinLabels();
+    QStringList cut;
+    for (TransparentLabelUnit* unit : { &w.小写字母透明标签, &w.大写字母透明标签 }) {
+        const int shown = shownWidth(*unit);
+        const auto* label = qobject_cast<const QLabel*>(unit->widget());
+        for (const std::string& syllable : syllables) {
+            unit->setCaption(unit == &w.大写字母透明标签 ? upperCaseForm(syllable) : syllable);
+            if (label->sizeHint().width() > shown)
+                cut << label->text()
+                        + QStringLiteral(" needs %1 of %2 px").arg(label->sizeHint().width()).arg(shown);
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
 }
 
 QTEST_MAIN(PinyinHintTest)
