@@ -3,8 +3,19 @@
 
 #include <QCheckBox>
 
+namespace {
+// Takes a click anywhere on the unit, not only on the mark and the caption.
+class WholeUnitCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+};
+} // namespace
+
 CheckBoxUnit::CheckBoxUnit(QWidget* parent, const Text& caption)
-    : Unit(new QCheckBox(toQString(caption), parent))
+    : Unit(new WholeUnitCheckBox(toQString(caption), parent))
 {
     QObject::connect(checkBox(), &QCheckBox::clicked, checkBox(), [this] {
         if (onClicked)

@@ -13,6 +13,8 @@ namespace ControlTheme {
 namespace {
 
     constexpr auto fusionStyle = "Fusion";
+    // How far inside a push button's face its focus frame lies.
+    constexpr int focusInset = 3;
     int g_scheme = 0;
 
     class ThemeStyle : public QProxyStyle {
@@ -30,6 +32,11 @@ namespace {
             case PE_PanelButtonCommand:
             case PE_PanelButtonBevel:
                 drawFace(option, painter, option->rect, !(option->state & State_Sunken));
+                // Fusion asks for no focus frame on a push button: it goes
+                // inside the face, as on Windows.
+                if (option->state & State_HasFocus)
+                    drawFocusFrame(option, painter,
+                                   option->rect.adjusted(focusInset, focusInset, -focusInset, -focusInset));
                 return;
             case PE_IndicatorCheckBox:
                 drawFace(option, painter, option->rect, true);
@@ -48,7 +55,8 @@ namespace {
                 drawFrame(painter, option->rect);
                 return;
             case PE_FrameFocusRect:
-                return; // flat: the frame colour shows the focus well enough
+                drawFocusFrame(option, painter, option->rect);
+                return;
             default:
                 QProxyStyle::drawPrimitive(element, option, painter, widget);
             }
@@ -67,6 +75,19 @@ namespace {
         {
             painter->save();
             painter->setPen(m_frame);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+
+        // As on Windows: a dotted frame once the learner has moved the focus
+        // with the keyboard, none while only the mouse is used.
+        static void drawFocusFrame(const QStyleOption* option, QPainter* painter, const QRect& rect)
+        {
+            if (!(option->state & State_KeyboardFocusChange))
+                return;
+            painter->save();
+            painter->setPen(QPen(option->palette.color(QPalette::WindowText), 1, Qt::DotLine));
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(rect.adjusted(0, 0, -1, -1));
             painter->restore();

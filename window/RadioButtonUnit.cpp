@@ -3,8 +3,19 @@
 
 #include <QRadioButton>
 
+namespace {
+// Takes a click anywhere on the unit, not only on the mark and the caption.
+class WholeUnitRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+};
+} // namespace
+
 RadioButtonUnit::RadioButtonUnit(QWidget* parent, const Text& caption)
-    : Unit(new QRadioButton(toQString(caption), parent))
+    : Unit(new WholeUnitRadioButton(toQString(caption), parent))
 {
     QObject::connect(radio(), &QRadioButton::clicked, radio(), [this] {
         if (onClicked)

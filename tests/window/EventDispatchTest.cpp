@@ -3,6 +3,7 @@
 #include "window/EventDispatch.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/TestText.h"
+#include "window/ControlTheme.h"
 #include "window/MainWindow.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,10 @@ private slots:
     void arrowsWalkRadios_data();
     void arrowsWalkRadios();
     void clickOnCheckedRadioStillClicks();
+    void wholeUnitTakesTheClick_data();
+    void wholeUnitTakesTheClick();
+    void keyboardFocusIsDrawn_data();
+    void keyboardFocusIsDrawn();
     void escapeCloses();
     void pressOnLabelDrags();
     void buttonReleaseOffItself();
@@ -171,6 +176,66 @@ void EventDispatchTest::clickOnCheckedRadioStillClicks()
     QTest::mouseClick(m_window->选择单字单选框.widget(), Qt::LeftButton, {}, QPoint(8, 11));
     QCOMPARE(clicks, 1);
     QVERIFY(m_window->选择单字单选框.checked());
+}
+
+// A check box or radio button takes a click wherever it lies in the template,
+// also right of its caption.
+void EventDispatchTest::wholeUnitTakesTheClick_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("rightEdge");
+    for (const char* name : { "发    音", "拼音提示", "两个字" }) {
+        QTest::addRow("%s, on its mark", name) << QString::fromUtf8(name) << false;
+        QTest::addRow("%s, at its right edge", name) << QString::fromUtf8(name) << true;
+    }
+}
+
+void EventDispatchTest::wholeUnitTakesTheClick()
+{
+    QFETCH(QString, unit);
+    QFETCH(bool, rightEdge);
+    auto* button = m_window->findChild<QAbstractButton*>(QString(), Qt::FindChildrenRecursively);
+    for (auto* candidate : m_window->findChildren<QAbstractButton*>())
+        if (candidate->text() == unit)
+            button = candidate;
+    QCOMPARE(button->text(), unit);
+    const bool checkedBefore = button->isChecked();
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    const QPoint at
+        = rightEdge ? QPoint(button->width() - 2, button->height() / 2) : QPoint(6, button->height() / 2);
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(button->isChecked(), !checkedBefore);
+}
+
+// Tab and the arrow keys among the radios draw a focus frame on the unit
+// they move to; the same unit without the focus has none.
+void EventDispatchTest::keyboardFocusIsDrawn_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("a button, by Shift+Tab") << QList<int> { Qt::Key_Backtab } << QStringLiteral("换 一 个");
+    QTest::newRow("a radio button, by Tab") << QList<int> { Qt::Key_Tab } << QStringLiteral("一个字");
+    QTest::newRow("a radio button, by Right")
+        << QList<int> { Qt::Key_Tab, Qt::Key_Right } << QStringLiteral("两个字");
+}
+
+void EventDispatchTest::keyboardFocusIsDrawn()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, unit);
+    ControlTheme::switchOn(2);
+    for (const int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    QVERIFY(focused);
+    QCOMPARE(focused->text(), unit);
+    const QImage withFocus = focused->grab().toImage();
+    m_window->文字输入编辑框.setFocus();
+    QVERIFY(!focused->hasFocus());
+    QVERIFY2(focused->grab().toImage() != withFocus, "the focus looks the same as no focus");
+    ControlTheme::switchOn(0);
 }
 
 void EventDispatchTest::escapeCloses()
