@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 键舞飞花: a trainer for typing Chinese.
 #include "app/Trainer.h"
+#include "app/TrainerApplication.h"
 #include "platform/DesktopShell.h"
 #include "platform/DisplayCheck.h"
 #include "platform/EventWait.h"
@@ -17,7 +18,7 @@
 
 #include <cstdio>
 
-int main(int argc, char* argv[])
+int main(int, char* argv[])
 {
     FontWarmUp fontWarmUp;
     preferX11Platform();
@@ -25,9 +26,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "jianwufeihua: %s\n", problem.toLocal8Bit().constData());
         return 1;
     }
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("jianwufeihua"));
-    QApplication::setApplicationDisplayName(QStringLiteral("键舞飞花"));
+    TrainerApplication application(argv[0]);
 
     // Every relative path (内容/, help.chm) is the program's own folder.
     QDir::setCurrent(programFolder());

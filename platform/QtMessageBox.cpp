@@ -1,15 +1,124 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/QtMessageBox.h"
 
-#include <QMessageBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The widest the text runs before it wraps, as a Windows message box keeps it.
+constexpr int maxTextWidth = 480;
+// A narrower box would cut its title.
+constexpr int minTextWidth = 160;
+// What the window manager's frame and title bar may take of the screen.
+constexpr int frameAllowance = 64;
+
+// The room the box's text needs, laid out paragraph by paragraph as the
+// text view lays it out, but only until it is as tall as the box may grow.
+QSize textSize(const QTextDocument& document, const QFont& font, QSize most)
+{
+    const qreal margin = document.documentMargin();
+    // Both margins, and the pixel the view keeps free below the text.
+    qreal height = 2 * margin + 1;
+    qreal width = 0;
+    const qreal lineWidth = most.width() - 2 * margin;
+    for (QTextBlock block = document.begin(); block.isValid() && height < most.height(); block = block.next()) {
+        QTextLayout paragraph(block.text(), font);
+        paragraph.setTextOption(document.defaultTextOption());
+        paragraph.beginLayout();
+        for (QTextLine line = paragraph.createLine(); line.isValid(); line = paragraph.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(lineWidth);
+            height += line.height();
+            // A paragraph that wraps keeps the whole width, so that it
+            // wraps the same way in the view.
+            width = std::max(width, line.lineNumber() > 0 ? lineWidth : line.naturalTextWidth());
+        }
+        paragraph.endLayout();
+    }
+    return QSize(std::clamp(static_cast<int>(std::ceil(width + 2 * margin)), minTextWidth, most.width()),
+                 std::min(static_cast<int>(std::ceil(height)), most.height()));
+}
+
+} // namespace
+
+QString QtMessageBox::shownText(const Text& text)
+{
+    QString shown = toQString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString broken;
+    broken.reserve(shown.size() + shown.size() / maxShownLineLength);
+    qsizetype lineLength = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        if (c == QLatin1Char('\n')) {
+            lineLength = 0;
+        } else if (lineLength >= maxShownLineLength && !c.isLowSurrogate()) {
+            broken += QLatin1Char('\n');
+            lineLength = 0;
+        }
+        broken += c;
+        if (c != QLatin1Char('\n'))
+            ++lineLength;
+    }
+    return broken;
+}
 
 void QtMessageBox::show(const Text& text, const Text& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::Ok, nullptr);
-    box.setTextFormat(Qt::PlainText);
+    QDialog box(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    box.setWindowTitle(toQString(title));
     box.setWindowModality(Qt::ApplicationModal);
     // The main window may be put back on top while the box is up: the box
     // must stay where the learner can answer it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
+    auto* view = new QPlainTextEdit(&box);
+    view->setReadOnly(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFocusPolicy(Qt::ClickFocus);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette face = view->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Window));
+    view->setPalette(face);
+    const QString shown = shownText(text);
+    view->setPlainText(shown);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setIcon(QIcon());
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(view);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The text's room, measured no further than the screen allows.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    const QMargins margins = layout->contentsMargins();
+    const int aroundText
+        = margins.top() + margins.bottom() + layout->spacing() + buttons->sizeHint().height() + frameAllowance;
+    const QSize most(std::min(maxTextWidth, screen.width() - frameAllowance), screen.height() - aroundText);
+    const QSize needed = textSize(*view->document(), view->font(), most);
+    const bool scrolls = needed.height() >= most.height();
+    view->setFixedSize(needed.width() + (scrolls ? view->verticalScrollBar()->sizeHint().width() : 0),
+                       needed.height());
+
+    ok->setFocus();
     box.exec();
 }

@@ -7,6 +7,7 @@
 // where the learner can answer them. The desktop is read back through an X
 // connection of the test's own.
 #include "app/Trainer.h"
+#include "app/TrainerApplication.h"
 #include "drill/SessionClock.h"
 #include "platform/DesktopShell.h"
 #include "platform/EventWait.h"
@@ -18,14 +19,14 @@
 #include "window/MainWindow.h"
 #include "window/TimerPeriods.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,6 +199,8 @@ void KeeperX11Test::initTestCase()
     QVERIFY(QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram))).isExecutable());
     m_previousFolder = QDir::currentPath();
     QDir::setCurrent(m_folder.path());
+    // Named as the program names itself, which puts nothing into the titles.
+    TrainerApplication::nameProgram();
     Fonts::install();
 }
 
@@ -789,10 +792,10 @@ void KeeperX11Test::messageBoxStaysAnswerable()
 // up, then answers it with a real click on OK.
 void KeeperX11Test::watchBox(BoxSeen& seen)
 {
-    QMessageBox* box = nullptr;
+    QDialog* box = nullptr;
     if (!QTest::qWaitFor(
             [&] {
-                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 return box && box->isVisible();
             },
             startTimeoutMs))
@@ -816,7 +819,7 @@ void KeeperX11Test::watchBox(BoxSeen& seen)
     seen.trainerPresses = m_presses->presses.size();
 
     // Answer it as the learner would.
-    const QAbstractButton* ok = box->button(QMessageBox::Ok);
+    const QPushButton* ok = box->findChild<QPushButton*>();
     if (ok)
         m_windows->clickAt(ok->mapToGlobal(ok->rect().center()));
 }

@@ -13,6 +13,7 @@ does not, 77 when it needs something this machine lacks.
 import math
 import os
 import sys
+import tempfile
 import time
 import traceback
 
@@ -349,6 +350,39 @@ def waysToQuit(program):
             expect(code, 0, f"{way}: exit code (program said: {session.programOutput()!r})")
 
 
+def aboutBox(program):
+    """帮助 → 关于: a box the window manager knows by exactly its title, with one button, closed by Return."""
+    with TrainerSession(program) as session:
+        session.chooseMenuItem("帮助", "关于")
+        session.waitFor("a window titled 关于：", lambda: "关于：" in session.windowTitles(),
+                        shows=session.windowTitles)
+        expect(sorted(session.windowTitles()), sorted(["键舞飞花", "关于："]), "the program's window titles")
+        session.waitFor("the box's one button", lambda: session.dialogButtons() == ["OK"],
+                        shows=session.dialogButtons)
+        session.key("Return")
+        session.waitFor("the box to close", lambda: session.windowTitles() == ["键舞飞花"],
+                        shows=session.windowTitles)
+
+
+# Qt's own options, each of which would change the window if Qt were given them.
+QT_OPTIONS_STYLESHEET = "QMenuBar { min-height: 80px; }"
+QT_OPTIONS = ("-reverse", "-qwindowtitle", "别的程序", "-stylesheet")
+
+
+def commandLine(program):
+    """The program takes no command line: Qt's own options change nothing."""
+    with tempfile.NamedTemporaryFile("w", suffix=".qss") as stylesheet:
+        stylesheet.write(QT_OPTIONS_STYLESHEET)
+        stylesheet.flush()
+        # start() waits for one visible window titled exactly 键舞飞花.
+        with TrainerSession(program, arguments=[*QT_OPTIONS, stylesheet.name]) as session:
+            fileX, _, _, fileHeight = session.extents(session.menu["文件"])
+            helpX, _, _, _ = session.extents(session.menu["帮助"])
+            check(fileX < helpX, f"the menus run right to left: 文件 at {fileX}, 帮助 at {helpX}")
+            check(fileHeight < 40, f"the menu bar took the style sheet: 文件 is {fileHeight} px high")
+            expect(session.windowTitles(), ["键舞飞花"], "the window titles")
+
+
 def withPinyinInput(program, drill):
     """Runs drill(session, inputMethod) on a trainer that gets its keys through ibus-libpinyin, hint on."""
     reason = PinyinInputMethod.missingReason()
@@ -514,6 +548,8 @@ SCENARIOS = {
     "time_limit": timeLimitMenu,
     "quit": waysToQuit,
     "speech": speechOnFirstUse,
+    "about_box": aboutBox,
+    "command_line": commandLine,
     "input_method": pinyinInputMethod,
     "input_method_taken_back": pinyinTakenBack,
 }

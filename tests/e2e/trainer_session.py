@@ -46,9 +46,10 @@ class StepFailed(AssertionError):
 class TrainerSession:
     """Starts the trainer from a fresh working folder, reads its units and types into it."""
 
-    def __init__(self, program, environment=None, menuItems=()):
+    def __init__(self, program, environment=None, menuItems=(), arguments=()):
         self.program = os.path.abspath(program)
         self.menuNames = MENU_NAMES + tuple(menuItems)
+        self.arguments = list(arguments)
         self.folder = tempfile.mkdtemp(prefix="jw-e2e-")
         self.environment = self._programEnvironment(environment or {})
         self.process = None
@@ -81,7 +82,7 @@ class TrainerSession:
         # Asking for the desktop brings the accessibility bus up before the program looks for it.
         Atspi.get_desktop(0)
         self._stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
-        self.process = subprocess.Popen([self.program], cwd=self.folder, env=self.environment,
+        self.process = subprocess.Popen([self.program, *self.arguments], cwd=self.folder, env=self.environment,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr)
         self._waitForUnits()
         self.waitFor("the input box to have the keyboard focus", lambda: self.isFocused("输入框"))
@@ -186,6 +187,43 @@ class TrainerSession:
 
         self.waitFor(f"one visible X window titled {WINDOW_TITLE}", found, shows=lambda: ids)
         return ids[0]
+
+    def windowTitles(self):
+        """The _NET_WM_NAME of each visible window of the program."""
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                             capture_output=True, text=True).stdout.split()
+        titles = []
+        for window in ids:
+            name = subprocess.run(["xprop", "-id", window, "-notype", "_NET_WM_NAME"],
+                                  capture_output=True, text=True).stdout
+            match = re.match(r'^_NET_WM_NAME = "(.*)"$', name.strip())
+            if match:
+                titles.append(match.group(1))
+        return titles
+
+    def dialogButtons(self):
+        """The names of the push buttons of the program's dialogs, as AT-SPI shows them."""
+        found = []
+
+        def collect(node, inDialog):
+            role = node.get_role()
+            inDialog = inDialog or role == Atspi.Role.DIALOG
+            if inDialog and role == Atspi.Role.PUSH_BUTTON:
+                found.append(node.get_name())
+            for i in range(node.get_child_count()):
+                child = node.get_child_at_index(i)
+                if child is not None:
+                    collect(child, inDialog)
+
+        app = self._application()
+        if app is not None:
+            collect(app, False)
+        return found
+
+    def extents(self, node):
+        """(x, y, width, height) of a unit or menu on the screen."""
+        box = node.get_extents(Atspi.CoordType.SCREEN)
+        return box.x, box.y, box.width, box.height
 
     # --- reading the drill ---------------------------------------------
 
