@@ -100,7 +100,14 @@ void SpokenPromptTest::clickRefocusesEitherWay()
         QTest::mouseClick(w.控制发音选择框.widget(), Qt::LeftButton, {}, QPoint(6, 10));
         QCOMPARE(w.控制发音选择框.checked(), checked);
         QVERIFY(w.文字输入编辑框.hasFocus());
-        f.trainer->prompt().speakItem(); // without an engine this is silent
+        // The next tick acts on the new state.
+        QTRY_VERIFY(f.engineInPlace());
+        f.calls.clear();
+        f.trainer->prompt().speakItem();
+        const std::vector<std::string> spoken = checked && withEngine
+            ? std::vector<std::string> { "rate", "speak 中" }
+            : std::vector<std::string> {};
+        QCOMPARE(f.calls, spoken);
     }
     QCOMPARE(f.state().speechVoice->isEmpty(), !withEngine);
 }

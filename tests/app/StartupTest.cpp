@@ -5,6 +5,26 @@
 #include "tests/support/TrainerFixture.h"
 
 #include <QProcess>
+#include <QTimer>
+
+namespace {
+constexpr int loopGuardMs = 10000;
+constexpr int loopGuardExitCode = 3;
+
+// A speech engine that counts how often the trainer lets it go.
+class CountedSpeechEngine : public RecordingSpeechEngine {
+public:
+    CountedSpeechEngine(std::vector<std::string>* calls, int* releases)
+        : RecordingSpeechEngine(calls)
+        , m_releases(releases)
+    {
+    }
+    ~CountedSpeechEngine() override { *m_releases += 1; }
+
+private:
+    int* m_releases;
+};
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -42,25 +62,51 @@ void StartupTest::createdEventRunsBeforeTheWindowShows()
 
 void StartupTest::quitFreesOnceAndEnds()
 {
+    std::vector<std::string> calls;
+    int releases = 0;
     TrainerFixture f;
+    f.makeSpeechEngine = [&] { return std::make_unique<CountedSpeechEngine>(&calls, &releases); };
     f.start();
+    f.state().speechVoice->start();
+    QTRY_VERIFY(!f.state().speechVoice->isStarting());
     int quits = 0;
-    f.trainer->onQuit = [&] { ++quits; };
+    int releasesAtQuit = -1;
+    f.trainer->onQuit = [&] {
+        releasesAtQuit = releases;
+        ++quits;
+    };
     f.state().lastTrimmedInput = gbk("中");
+    f.state().foregroundTitle = gbk("使 用 说 明");
     f.window().退出菜单项.action()->trigger();
     QCOMPARE(quits, 1);
+    // The clean-up has run when the program is told to end.
+    QCOMPARE(releasesAtQuit, 1);
     QVERIFY(!f.state().speechVoice);
     QVERIFY(f.state().lastTrimmedInput.empty());
-    f.trainer.reset(); // the clean-up does not run a second time
+    QVERIFY(f.state().foregroundTitle.empty());
+    f.trainer.reset();
+    QCOMPARE(releases, 1); // not a second time when the trainer goes
 }
 
 void StartupTest::closingFreesOnce()
 {
+    std::vector<std::string> calls;
+    int releases = 0;
     TrainerFixture f;
+    f.makeSpeechEngine = [&] { return std::make_unique<CountedSpeechEngine>(&calls, &releases); };
     f.start();
-    QTest::keyClick(f.window().文字输入编辑框.lineEdit(), Qt::Key_Escape);
+    f.state().speechVoice->start();
+    QTRY_VERIFY(!f.state().speechVoice->isStarting());
+    // The program's event loop, ended by Esc as the learner ends it; a
+    // guard ends it otherwise.
+    QTimer::singleShot(0, [&f] { QTest::keyClick(f.window().文字输入编辑框.lineEdit(), Qt::Key_Escape); });
+    QTimer::singleShot(loopGuardMs, [] { QCoreApplication::exit(loopGuardExitCode); });
+    QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!f.window().isVisible());
+    // The clean-up runs as the program ends, after the loop.
+    QCOMPARE(releases, 0);
     f.trainer.reset();
+    QCOMPARE(releases, 1);
 }
 
 void StartupTest::withoutADisplayTheProgramSaysSo()
