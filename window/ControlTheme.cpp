@@ -15,6 +15,9 @@ namespace {
     constexpr auto fusionStyle = "Fusion";
     // How far inside a push button's face its focus frame lies.
     constexpr int focusInset = 3;
+    // Where a menu item's check mark goes: the place of Fusion's check box.
+    constexpr int menuMarkMargin = 3;
+    constexpr int menuMarkSize = 14;
     int g_scheme = 0;
 
     class ThemeStyle : public QProxyStyle {
@@ -60,6 +63,25 @@ namespace {
             default:
                 QProxyStyle::drawPrimitive(element, option, painter, widget);
             }
+        }
+
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override
+        {
+            const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            if (element != CE_MenuItem || !item || item->checkType == QStyleOptionMenuItem::NotCheckable) {
+                QProxyStyle::drawControl(element, option, painter, widget);
+                return;
+            }
+            // As in a Windows menu: a check mark on the checked item and
+            // nothing, not even an empty box, on the others.
+            QStyleOptionMenuItem unmarked(*item);
+            unmarked.checkType = QStyleOptionMenuItem::NotCheckable;
+            QProxyStyle::drawControl(element, &unmarked, painter, widget);
+            if (item->checked)
+                drawCheckMark(painter,
+                              QRect(item->rect.left() + menuMarkMargin, item->rect.center().y() - menuMarkSize / 2,
+                                    menuMarkSize, menuMarkSize));
         }
 
         void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

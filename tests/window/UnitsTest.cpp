@@ -14,6 +14,11 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace {
+// How wide the column left of a menu item's text is looked at.
+constexpr int markColumnWidth = 18;
+} // namespace
+
 class UnitsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -37,6 +42,7 @@ private slots:
     void menuBarAsListed();
     void themeSchemes_data();
     void themeSchemes();
+    void menuMarksOnlyTheCheckedItem();
 
 private:
     RecordingWindowSystem m_desktop;
@@ -308,6 +314,33 @@ void UnitsTest::themeSchemes()
         QCOMPARE(image.pixelColor(40, 0), colour);
     else
         QVERIFY(image.pixelColor(40, 0) != QColor(164, 185, 127));
+}
+
+// The time-limit menu as the learner opens it: a mark beside the checked
+// item only, and no empty box beside the others.
+void UnitsTest::menuMarksOnlyTheCheckedItem()
+{
+    ControlTheme::switchOn(2);
+    QMenu* menu = m_window->menuBar()->actions().at(1)->menu();
+    QCOMPARE(menu->title(), QStringLiteral("选择时间"));
+    menu->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QImage image = menu->grab().toImage();
+    QStringList marked;
+    for (QAction* action : menu->actions()) {
+        // The column left of the item's text, where a mark or a box goes.
+        const QRect item = menu->actionGeometry(action);
+        const QRect column(item.left() + 2, item.top() + 1, markColumnWidth, item.height() - 2);
+        bool uniform = true;
+        for (int y = column.top(); y <= column.bottom(); ++y)
+            for (int x = column.left(); x <= column.right(); ++x)
+                uniform = uniform && image.pixel(x, y) == image.pixel(column.topLeft());
+        if (!uniform)
+            marked << action->text();
+    }
+    menu->hide();
+    ControlTheme::switchOn(0);
+    QCOMPARE(marked, QStringList { QStringLiteral("无限制") });
 }
 
 QTEST_MAIN(UnitsTest)
