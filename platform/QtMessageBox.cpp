@@ -21,6 +21,10 @@ namespace {
 constexpr int maxTextWidth = 480;
 // A narrower box would cut its title.
 constexpr int minTextWidth = 160;
+// The longest paragraph the box lays out; a longer line goes on in the next.
+constexpr int maxShownLineLength = 2048;
+// The OK button's caption, as a Chinese desktop writes it.
+constexpr auto okCaption = "确定";
 // What the window manager's frame and title bar may take of the screen.
 constexpr int frameAllowance = 64;
 
@@ -51,9 +55,10 @@ QSize textSize(const QTextDocument& document, const QFont& font, QSize most)
                  std::min(static_cast<int>(std::ceil(height)), most.height()));
 }
 
-} // namespace
-
-QString QtMessageBox::shownText(const Text& text)
+// The text as the box shows it: CR LF, CR and LF each end a line; a line of
+// more than maxShownLineLength characters goes on in a new paragraph, so
+// that no paragraph takes long to lay out.
+QString shownText(const Text& text)
 {
     QString shown = toQString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -76,6 +81,48 @@ QString QtMessageBox::shownText(const Text& text)
     return broken;
 }
 
+// The text, plain on the box's face; it scrolls when it is longer than the view.
+QPlainTextEdit* textView(QDialog& box, const Text& text)
+{
+    auto* view = new QPlainTextEdit(&box);
+    view->setReadOnly(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFocusPolicy(Qt::ClickFocus);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette face = view->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Window));
+    view->setPalette(face);
+    view->setPlainText(shownText(text));
+    return view;
+}
+
+QDialogButtonBox* okButton(QDialog& box)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(QString::fromUtf8(okCaption));
+    ok->setIcon(QIcon());
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    return buttons;
+}
+
+// Sizes the view to its text, so that the whole box fits the screen.
+void fitToScreen(QPlainTextEdit& view, const QLayout& layout, const QDialogButtonBox& buttons)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QMargins margins = layout.contentsMargins();
+    const int aroundText
+        = margins.top() + margins.bottom() + layout.spacing() + buttons.sizeHint().height() + frameAllowance;
+    const QSize most(std::min(maxTextWidth, screen.width() - frameAllowance), screen.height() - aroundText);
+    const QSize needed = textSize(*view.document(), view.font(), most);
+    const bool scrolls = needed.height() >= most.height();
+    view.setFixedSize(needed.width() + (scrolls ? view.verticalScrollBar()->sizeHint().width() : 0),
+                      needed.height());
+}
+
+} // namespace
+
 void QtMessageBox::show(const Text& text, const Text& title)
 {
     QDialog box(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -85,40 +132,14 @@ void QtMessageBox::show(const Text& text, const Text& title)
     // must stay where the learner can answer it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    auto* view = new QPlainTextEdit(&box);
-    view->setReadOnly(true);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setFocusPolicy(Qt::ClickFocus);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette face = view->palette();
-    face.setColor(QPalette::Base, face.color(QPalette::Window));
-    view->setPalette(face);
-    const QString shown = shownText(text);
-    view->setPlainText(shown);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setIcon(QIcon());
-    ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-
+    QPlainTextEdit* view = textView(box, text);
+    QDialogButtonBox* buttons = okButton(box);
     auto* layout = new QVBoxLayout(&box);
     layout->addWidget(view);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    fitToScreen(*view, *layout, *buttons);
 
-    // The text's room, measured no further than the screen allows.
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 1024, 768);
-    const QMargins margins = layout->contentsMargins();
-    const int aroundText
-        = margins.top() + margins.bottom() + layout->spacing() + buttons->sizeHint().height() + frameAllowance;
-    const QSize most(std::min(maxTextWidth, screen.width() - frameAllowance), screen.height() - aroundText);
-    const QSize needed = textSize(*view->document(), view->font(), most);
-    const bool scrolls = needed.height() >= most.height();
-    view->setFixedSize(needed.width() + (scrolls ? view->verticalScrollBar()->sizeHint().width() : 0),
-                       needed.height());
-
-    ok->setFocus();
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
     box.exec();
 }

@@ -19,7 +19,7 @@ jobs=${JOBS:-$(nproc)}
 build=build-bench
 results=$build/bench-results
 targets=(jianwufeihua jw_content jianwufeihua-speech pinyin_bench speech_bench trainer_bench answer_memory
-  bare_window bare_window_cjk startup_probe)
+  bare_window bare_window_cjk startup_probe about_box_bench)
 
 bash tools/packages.sh install run build test
 cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DJW_BENCHMARKS=ON >/dev/null
@@ -62,6 +62,11 @@ done
 run pinyin_bench "$build/bench/pinyin_bench"
 run speech_bench "$build/bench/speech_bench"
 run window_bench tests/with-x11.sh bash bench/window-bench.sh "$build" "$starts" "$idle_seconds" "$before"
+# Each About text in a run of its own, cut short when the box does not come up.
+run about_box tests/with-x11.sh bash -c '
+  for text in "20 lines" "1024 lines" "5120 lines" "1024 one-line"; do
+    timeout 60 "$0" $text || echo "$text: no box within 60 s"
+  done' "$build/bench/about_box_bench"
 
 echo
 echo "Summary ($(nproc) CPUs, $(uname -r), $starts starts of each program)"
@@ -72,3 +77,5 @@ grep -E '_median' "$results/trainer_bench.txt" || true
 cat "$results/answer_memory.txt"
 echo
 python3 bench/summary.py "$results"
+echo
+cat "$results/about_box.txt"

@@ -357,7 +357,7 @@ def aboutBox(program):
         session.waitFor("a window titled 关于：", lambda: "关于：" in session.windowTitles(),
                         shows=session.windowTitles)
         expect(sorted(session.windowTitles()), sorted(["键舞飞花", "关于："]), "the program's window titles")
-        session.waitFor("the box's one button", lambda: session.dialogButtons() == ["OK"],
+        session.waitFor("the box's one button", lambda: session.dialogButtons() == ["确定"],
                         shows=session.dialogButtons)
         session.key("Return")
         session.waitFor("the box to close", lambda: session.windowTitles() == ["键舞飞花"],

@@ -105,7 +105,7 @@ void MessageBoxTest::showsTheWholeText()
 
     QVERIFY(seen.appeared);
     QCOMPARE(seen.title, QStringLiteral("关于："));
-    QCOMPARE(seen.buttons, QStringList { QStringLiteral("OK") });
+    QCOMPARE(seen.buttons, QStringList { QStringLiteral("确定") });
     QVERIFY(!seen.buttonIcon);
     QVERIFY(seen.boxOnScreen);
     QVERIFY(seen.okOnScreen);
