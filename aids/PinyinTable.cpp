@@ -3,8 +3,6 @@
 // edit the generator, not this file.
 #include "aids/PinyinTable.h"
 
-const int PinyinTable::syllableCount = 402;
-
 const std::string_view PinyinTable::syllables[] = {
     "a", "ai", "an", "ang", "ao", "ba", "bai", "ban", "bang", "bao",
     "bei", "ben", "beng", "bi", "bian", "biao", "bie", "bin", "bing", "bo",

@@ -39,9 +39,6 @@ public:
         return number == noSyllable ? std::string_view() : syllables[number - 1];
     }
 
-    // How many distinct syllables the readings use.
-    static const int syllableCount;
-
 private:
     // Each code's readings are packed as three syllable numbers of
     // syllableBits bits, the first reading in the lowest bits. A syllable

@@ -502,8 +502,6 @@ def source_text(table):
         "// edit the generator, not this file.",
         '#include "aids/PinyinTable.h"',
         "",
-        f"const int PinyinTable::syllableCount = {len(syllables)};",
-        "",
         "const std::string_view PinyinTable::syllables[] = {",
     ]
     per_line = 10
