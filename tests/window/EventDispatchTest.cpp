@@ -194,11 +194,11 @@ void EventDispatchTest::wholeUnitTakesTheClick()
 {
     QFETCH(QString, unit);
     QFETCH(bool, rightEdge);
-    auto* button = m_window->findChild<QAbstractButton*>(QString(), Qt::FindChildrenRecursively);
+    QAbstractButton* button = nullptr;
     for (auto* candidate : m_window->findChildren<QAbstractButton*>())
         if (candidate->text() == unit)
             button = candidate;
-    QCOMPARE(button->text(), unit);
+    QVERIFY(button);
     const bool checkedBefore = button->isChecked();
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     const QPoint at
