@@ -89,6 +89,8 @@ void DesktopShell::endHelpViewerTitled(const Text& title)
     for (const WindowSystem::WindowId window : m_windowSystem.windowsTitled(title)) {
         if (const std::int64_t pid = m_windowSystem.windowProcess(window); pid > 0 && runsViewer(pid)) {
             ::kill(static_cast<pid_t>(pid), SIGTERM);
+            // Ended already: whether its window is gone yet is no matter.
+            std::erase(m_startedViewers, pid);
             continue;
         }
         // Some other program's window: never ours to end.

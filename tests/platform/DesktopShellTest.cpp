@@ -134,6 +134,8 @@ void DesktopShellTest::cleanup()
     for (const qint64 pid : processesRunning(viewer))
         ::kill(static_cast<pid_t>(pid), SIGKILL);
     QTRY_VERIFY(processesRunning(viewer).empty());
+    // The next case starts on a desktop without the windows of this one.
+    QTRY_VERIFY(titled(QString::fromUtf8(helpTitle)).empty());
 }
 
 QStringList DesktopShellTest::recorded()
@@ -391,7 +393,8 @@ void DesktopShellTest::endsOnlyItsOwnViewer()
     const LogCapture log;
     shell.endHelpViewerTitled(gbk(helpTitle));
     // Another program's window of that title is left open, and the help log says so.
-    QCOMPARE(log.of("jianwufeihua.help").size(), otherTitle == QString::fromUtf8(helpTitle) ? 1 : 0);
+    const QStringList lines = log.of("jianwufeihua.help");
+    QVERIFY2(lines.size() == (otherTitle == QString::fromUtf8(helpTitle) ? 1 : 0), qPrintable(lines.join(u'\n')));
 
     for (const qint64 viewer : viewers) {
         if (viewersEnd) {
