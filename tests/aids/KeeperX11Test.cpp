@@ -14,6 +14,7 @@
 #include "platform/QtMessageBox.h"
 #include "platform/RandomDraw.h"
 #include "platform/X11WindowSystem.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TimeLimitItems.h"
 #include "window/Fonts.h"
 #include "window/MainWindow.h"
@@ -328,22 +329,13 @@ std::vector<Viewer> KeeperX11Test::viewers()
 
 std::vector<std::int64_t> KeeperX11Test::viewerProcesses()
 {
-    const QString program = QFileInfo(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram)))
-                                .canonicalFilePath();
     // Other tests run the same viewer at the same time, each on a display of its own.
-    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
-    std::vector<std::int64_t> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const std::int64_t pid = entry.toLongLong(&isPid);
-        if (!isPid || program.isEmpty()
-            || QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != program)
-            continue;
-        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(display))
-            found.push_back(pid);
-    }
-    return found;
+    std::vector<std::int64_t> onThisDisplay;
+    for (const std::int64_t pid :
+         processesRunning(QDir(QStringLiteral(JW_BINARY_DIR)).filePath(QLatin1String(viewerProgram))))
+        if (environmentOf(pid, "DISPLAY") == qgetenv("DISPLAY"))
+            onThisDisplay.push_back(pid);
+    return onThisDisplay;
 }
 
 Viewer KeeperX11Test::waitForViewer(std::int64_t otherThan)

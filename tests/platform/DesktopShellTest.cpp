@@ -6,6 +6,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/X11WindowSystem.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Processes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,34 +30,6 @@ constexpr int startTimeoutMs = 10000;
 // anyway before the record is read.
 constexpr int quietMs = 500;
 constexpr auto sentinel = "https://sentinel.example.org";
-
-// The processes that run the program file at path.
-std::vector<qint64> processesRunning(const QString& path)
-{
-    const QString program = QFileInfo(path).canonicalFilePath();
-    std::vector<qint64> found;
-    if (program.isEmpty())
-        return found; // no such program: nothing runs it (and every unreadable link would match)
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (isPid && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == program)
-            found.push_back(pid);
-    }
-    return found;
-}
-
-// The value of a variable in a running process's environment.
-QByteArray environmentOf(qint64 pid, const QByteArray& name)
-{
-    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& entry : file.readAll().split('\0'))
-        if (entry.startsWith(name + '='))
-            return entry.mid(name.size() + 1);
-    return {};
-}
 
 bool processRuns(qint64 pid)
 {
