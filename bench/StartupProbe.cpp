@@ -8,9 +8,9 @@
 //   cpu    the CPU time of all the program's threads at its first paint,
 // then, one second after the map, its resident memory (VmRSS, RssAnon,
 // RssFile, Pss), and with --idle the CPU time it spends over that many
-// seconds after one key typed into it. Prints one line of name=value pairs
-// and ends the program.
-//   startup_probe [--settle ms] [--idle seconds] [--key keysym] -- program [args...]
+// seconds after the keys of --keys (one "a" unless told) are typed into it.
+// Prints one line of name=value pairs and ends the program.
+//   startup_probe [--settle ms] [--idle seconds] [--keys "keysym ..."] -- program [args...]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
 {
     int settleMs = defaultSettleMs;
     int idleSeconds = 0;
-    const char* key = "a";
+    std::string keys = "a";
     int first = 1;
     for (; first < argc; ++first) {
         const std::string option = argv[first];
@@ -128,8 +128,8 @@ int main(int argc, char** argv)
             settleMs = std::atoi(argv[++first]);
         else if (option == "--idle")
             idleSeconds = std::atoi(argv[++first]);
-        else if (option == "--key")
-            key = argv[++first];
+        else if (option == "--keys")
+            keys = argv[++first];
         else {
             usage();
             return 2;
@@ -248,12 +248,16 @@ int main(int argc, char** argv)
          << " pss_kib=" << pssKiB(pid);
 
     if (idleSeconds > 0) {
-        const KeySym symbol = XStringToKeysym(key);
-        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
-        if (code) {
+        std::istringstream names(keys);
+        for (std::string name; names >> name;) {
+            const KeySym symbol = XStringToKeysym(name.c_str());
+            const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+            if (!code)
+                continue;
             XTestFakeKeyEvent(display, code, True, CurrentTime);
             XTestFakeKeyEvent(display, code, False, CurrentTime);
             XFlush(display);
+            usleep(50000);
         }
         sleep(1);
         const double before = processCpuMs(pid);

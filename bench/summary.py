@@ -68,10 +68,10 @@ def main():
         over = (program["rss_kib"] - bare.get("rss_kib", 0)) / KIB_PER_MIB
         return f"{total:.1f} MiB (+{over:.1f})"
 
-    def idle(program):
-        if "idle_cpu_ms" not in program:
+    def idle(program, state=""):
+        if f"idle_{state}cpu_ms" not in program:
             return "–"
-        return f"{program['idle_cpu_ms'] * 60 / program['idle_s'] / 1000:.3f} s"
+        return f"{program[f'idle_{state}cpu_ms'] * 60 / program[f'idle_{state}s'] / 1000:.3f} s"
 
     rows = [
         ("exec → first paint", *(ratio(p, "paint_ms") for p in programs), "≤ 1.15×"),
@@ -79,6 +79,7 @@ def main():
         ("CPU time to first paint", *(ratio(p, "cpu_paint_ms") for p in programs), ""),
         ("RSS 1 s after the map", *(resident(p) for p in programs), "≤ bare + 6 MiB, or the two faces' floor"),
         ("idle CPU per 60 s, all timers running", *(idle(p) for p in programs), "≤ 0.12 s"),
+        ("the same after a wrong answer (its picture playing)", *(idle(p, "wrong_") for p in programs), ""),
     ]
 
     def answer(suffix):

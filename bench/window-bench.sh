@@ -13,7 +13,8 @@
 # start in turn (bare, faces, trainer, bare, ...), <starts> times each, and
 # every figure is the median. Idle CPU is measured over <idle seconds> after
 # one key typed into each window: the trainer's session clock then runs,
-# with every other timer.
+# with every other timer; and for the trainer once more after "ab", a wrong
+# answer, whose judgement picture then plays.
 # With a second build directory, its trainer ("before") takes its turn too.
 #   bench/window-bench.sh <build dir> [starts] [idle seconds] [build dir before]
 # Prints one line per program and figure: "<program> <figure> <median> <min> <max>".
@@ -45,6 +46,12 @@ for _ in $(seq 1 "$starts"); do
 done
 for name in "${names[@]}"; do
   "$probe" --idle "$idle_seconds" -- "${programs[$name]}" >"$work/$name.idle" || echo "window-bench: $name idle failed" >&2
+  case $name in
+    trainer | before)
+      "$probe" --idle "$idle_seconds" --keys "a b" -- "${programs[$name]}" | sed 's/idle_/idle_wrong_/g' >>"$work/$name.idle" ||
+        echo "window-bench: $name idle after a wrong answer failed" >&2
+      ;;
+  esac
 done
 
 # name=value pairs in, "<program> <figure> <median> <min> <max>" out.

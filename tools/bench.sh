@@ -8,8 +8,9 @@
 # starts: how often each program is started, in turn with the others (20,
 # at least 15 for medians worth quoting); idle seconds: how long idle CPU is
 # measured (60); revision before: an earlier commit to measure in the same
-# run, built into build-bench-before/ with today's benchmarks (bench/). Nothing
-# here runs under ctest: timings depend on the machine and are never checked.
+# run, built into build-bench-before/ with its own benchmarks (its in-process
+# figures are measured as that commit measured them). Nothing here runs under
+# ctest: timings depend on the machine and are never checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 starts=${1:-20}
@@ -28,15 +29,12 @@ mkdir -p "$results"
 
 before=""
 if [ -n "$before_revision" ]; then
-  # The earlier tree with today's benchmarks, so that both measure the same.
   before=build-bench-before
   commit=$(git rev-parse "$before_revision^{commit}")
-  if [ "$(cat "$before/src/.revision" 2>/dev/null)" != "$commit" ] || ! diff -qr bench "$before/src/bench" >/dev/null; then
+  if [ "$(cat "$before/src/.revision" 2>/dev/null)" != "$commit" ]; then
     rm -rf "$before/src"
     mkdir -p "$before/src"
     git archive "$commit" | tar -x -C "$before/src"
-    rm -rf "$before/src/bench"
-    cp -r bench "$before/src/bench"
     echo "$commit" >"$before/src/.revision"
   fi
   cmake -S "$before/src" -B "$before" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DJW_BENCHMARKS=ON >/dev/null
