@@ -3,10 +3,12 @@
 
 #include "platform/Text.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The desktop's windows as the foreground keeper and the help command see
@@ -44,6 +46,12 @@ public:
     virtual bool pointShowsWindow(WindowId window, QPoint screenPoint) = 0;
     // The window's outer frame on the screen, in physical pixels.
     virtual QRect frameGeometry(WindowId window) = 0;
+    // The frame the window manager draws around a window of ours, or will
+    // draw once it maps it: the widths of its left, top, right and bottom
+    // edges in physical pixels. Before the first map the manager is asked,
+    // and its answer waited for a moment. No frame where no window manager
+    // runs; nothing when the manager does not tell (yet).
+    virtual std::optional<QMargins> windowFrame(WindowId window) = 0;
     // Moves and resizes another program's window (outer frame).
     virtual void moveWindow(WindowId window, QRect frame) = 0;
     // The primary screen's size in physical pixels.

@@ -11,7 +11,9 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include <xcb/xproto.h>
@@ -42,6 +44,11 @@ constexpr long stateAdd = 1;
 constexpr long moveResizeAllGiven = (1L << 8) | (1L << 9) | (1L << 10) | (1L << 11);
 constexpr long moveResizeSourceShift = 12;
 constexpr int leftButton = 1;
+// How long a window manager that keeps _NET_REQUEST_FRAME_EXTENTS may take to
+// answer it (a few milliseconds when it is not busy), and how often its answer
+// is looked for meanwhile.
+constexpr auto frameAnswerWait = std::chrono::milliseconds(250);
+constexpr auto frameAnswerPoll = std::chrono::milliseconds(1);
 constexpr auto timePropertyName = "_JIANWUFEIHUA_SERVER_TIME";
 // What Qt's connection must hear of a watched window: its properties
 // changing, and its end.
@@ -488,6 +495,60 @@ QRect X11WindowSystem::frameGeometry(WindowId window)
     if (!topLevel || !XGetGeometry(m_display, topLevel, &geometryRoot, &x, &y, &width, &height, &border, &depth))
         return {};
     return QRect(x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border));
+}
+
+std::optional<QMargins> X11WindowSystem::windowFrame(WindowId window)
+{
+    if (!m_display || !window)
+        return std::nullopt;
+    const auto asMargins = [](const std::array<long, 4>& extents) {
+        const auto [left, right, top, bottom] = extents;
+        return QMargins(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                        static_cast<int>(bottom));
+    };
+    const auto toldFrame = [&]() -> std::optional<std::array<long, 4>> {
+        ErrorTrap trap(m_display);
+        auto extents = frameExtents(window);
+        return trap.failed() ? std::nullopt : extents;
+    };
+    if (const auto extents = toldFrame())
+        return asMargins(*extents);
+    // A window manager owns the screen's WM_Sn selection (ICCCM); where none
+    // does, nothing frames a window.
+    const QByteArray selection = "WM_S" + QByteArray::number(DefaultScreen(m_display));
+    if (XGetSelectionOwner(m_display, atomNamed(m_display, selection.constData())) == None)
+        return QMargins();
+    if (hasWmState(window)) {
+        // Managed by a manager that keeps no _NET_FRAME_EXTENTS: the frame is
+        // the window it put around the client.
+        const QRect outer = frameGeometry(window);
+        ErrorTrap trap(m_display);
+        Window child = 0;
+        int x = 0, y = 0;
+        Window root = 0;
+        int ignoredX = 0, ignoredY = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (outer.isEmpty()
+            || !XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child)
+            || !XGetGeometry(m_display, window, &root, &ignoredX, &ignoredY, &width, &height, &border, &depth))
+            return std::nullopt;
+        const QRect client(x, y, static_cast<int>(width), static_cast<int>(height));
+        return QMargins(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                        outer.bottom() - client.bottom());
+    }
+    if (!windowManagerSupports("_NET_REQUEST_FRAME_EXTENTS"))
+        return std::nullopt;
+    // Not mapped yet: the manager answers the request by setting
+    // _NET_FRAME_EXTENTS. Its events are Qt's to read, so the property
+    // itself is looked at.
+    sendToRoot(window, "_NET_REQUEST_FRAME_EXTENTS", {});
+    const auto deadline = std::chrono::steady_clock::now() + frameAnswerWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(frameAnswerPoll);
+        if (const auto extents = toldFrame())
+            return asMargins(*extents);
+    }
+    return std::nullopt;
 }
 
 void X11WindowSystem::moveWindow(WindowId window, QRect frame)

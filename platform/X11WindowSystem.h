@@ -56,6 +56,7 @@ public:
     void clickAt(QPoint screenPoint) override;
     bool pointShowsWindow(WindowId window, QPoint screenPoint) override;
     QRect frameGeometry(WindowId window) override;
+    std::optional<QMargins> windowFrame(WindowId window) override;
     void moveWindow(WindowId window, QRect frame) override;
     QSize primaryScreenSize() override;
     std::uint32_t serverTime() override;

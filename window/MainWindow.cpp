@@ -25,11 +25,9 @@ constexpr auto heiFace = "黑体";
 // never smaller than this, whatever frame the window manager draws.
 constexpr int clientWidth = 505;
 constexpr int clientHeight = 330;
-// Frame sizes the window manager reports only after mapping; until then
-// the window takes those of a thin Windows frame.
-constexpr int assumedFrameWidth = 6;
-constexpr int assumedFrameHeight = 28;
-constexpr int frameSettleMs = 150;
+// The frame of a thin Windows frame, taken until the window manager tells
+// its own.
+constexpr QMargins assumedFrame(3, 25, 3, 3);
 
 QFont face(const char* family, int pixels)
 {
@@ -160,7 +158,7 @@ void MainWindow::createMenuBar()
 
 void MainWindow::setUpWindow()
 {
-    setWindowTitle(QStringLiteral("键舞飞花"));
+    setWindowTitle(QString::fromUtf8(caption));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/hand-on-key.ico")));
     // A fixed frame with the close box only, kept above other windows.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -168,35 +166,56 @@ void MainWindow::setUpWindow()
     menuBar()->setNativeMenuBar(false);
     m_client->setAutoFillBackground(true);
     m_client->setMinimumSize(clientWidth, clientHeight);
-    fitOuterSize(QSize(assumedFrameWidth, assumedFrameHeight));
+    fitToFrame(assumedFrame);
     // No limit to start with.
     for (std::size_t row = 0; row < timeLimits.size(); ++row)
         时间限制菜单项[row]->setChecked(timeLimits[row].seconds == 0);
+}
+
+void MainWindow::fitToFrame(QMargins frame)
+{
+    m_frame = frame;
+    // The template's outer size around whatever frame the window manager
+    // draws. Where the frame leaves the units too little room (mutter's
+    // 37 px and KWin's 41 px title bars: 375 px then hold no 330 px client
+    // area below the menu bar), the window keeps the client area the units
+    // need and is taller than the template, never the units cut.
+    const int width = std::max(clientWidth, outerWidth - frame.left() - frame.right());
+    const int height
+        = std::max(clientHeight + menuBar()->sizeHint().height(), outerHeight - frame.top() - frame.bottom());
+    setFixedSize(width, height);
     centreOnScreen();
 }
 
-void MainWindow::fitOuterSize(QSize frame)
+void MainWindow::fitToAnnouncedFrame()
 {
-    const int width = std::max(clientWidth, outerWidth - frame.width());
-    const int height = std::max(clientHeight + menuBar()->sizeHint().height(), outerHeight - frame.height());
-    setFixedSize(width, height);
+    // winId() makes the native window, not yet mapped, for the window
+    // manager to tell its frame before the learner sees anything.
+    const auto window = static_cast<WindowSystem::WindowId>(winId());
+    if (m_windowSystem.available()) {
+        if (const auto frame = m_windowSystem.windowFrame(window)) {
+            fitToFrame(*frame / devicePixelRatio());
+            return;
+        }
+    }
+    // The manager frames the window before it maps it: the first exposure
+    // has the real frame to fit to.
+    windowHandle()->installEventFilter(this);
 }
 
-void MainWindow::showEvent(QShowEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QMainWindow::showEvent(event);
-    if (m_fitted)
-        return;
-    // Once the window manager has framed the window, make the outer size
-    // the template's, and centre it again.
-    QTimer::singleShot(frameSettleMs, this, [this] {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        if (frame.isEmpty() || m_fitted)
-            return;
-        m_fitted = true;
-        fitOuterSize(frame);
-        centreOnScreen();
-    });
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // Not inside the exposure that Qt is still handling.
+        QTimer::singleShot(0, this, [this] {
+            const auto frame = m_windowSystem.available() ? m_windowSystem.windowFrame(nativeHandle())
+                                                          : windowHandle()->frameMargins();
+            if (frame && *frame / devicePixelRatio() != m_frame)
+                fitToFrame(*frame / devicePixelRatio());
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::centreOnScreen()
@@ -205,7 +224,12 @@ void MainWindow::centreOnScreen()
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    move(area.x() + (area.width() - outerWidth) / 2, area.y() + (area.height() - outerHeight) / 2);
+    const QSize outer = size().grownBy(m_frame);
+    const QPoint frameTopLeft(area.x() + (area.width() - outer.width()) / 2,
+                              area.y() + (area.height() - outer.height()) / 2);
+    // Placed by its client area: before the first map Qt knows no frame to
+    // place the window by.
+    setGeometry(QRect(frameTopLeft + QPoint(m_frame.left(), m_frame.top()), size()));
 }
 
 void MainWindow::placeUnits()
@@ -423,6 +447,7 @@ void MainWindow::createAndShow()
 {
     if (onCreated)
         onCreated();
+    fitToAnnouncedFrame();
     show();
     activateWindow();
     raise();

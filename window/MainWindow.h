@@ -29,6 +29,7 @@ class EventDispatch;
 // draws and dispatches.
 class MainWindow : public QMainWindow {
 public:
+    static constexpr char caption[] = "键舞飞花";
     static constexpr int outerWidth = 523;
     static constexpr int outerHeight = 375;
 
@@ -126,12 +127,16 @@ public:
     static Text linkSlogan();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createMenuBar();
     void setUpWindow();
-    void fitOuterSize(QSize frame);
+    // Sizes the window for a frame with edges that wide, and centres it.
+    void fitToFrame(QMargins frame);
+    // Fits to the frame the window manager tells before the first map, or
+    // else at the first exposure.
+    void fitToAnnouncedFrame();
     void placeUnits();
     void lookUnits();
     void stackUnits();
@@ -145,6 +150,6 @@ private:
     std::unique_ptr<CaretRest> m_caretRest;
     // The always-on-top setting as the handlers last wrote it.
     bool m_alwaysOnTop = true;
-    // Whether the outer size has been fitted to the window manager's frame.
-    bool m_fitted = false;
+    // The frame the window is sized for.
+    QMargins m_frame;
 };

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -37,7 +38,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -157,6 +160,7 @@ private:
     // The desktop as the X server holds it.
     WindowSystem::WindowId activeWindow();
     QRect serverFrame(Window window);
+    bool hasTemplateSizeAndPlace();
     Window topLevelOf(Window window);
     int stackIndex(Window window);
     bool viewable(Window window);
@@ -228,7 +232,12 @@ void KeeperX11Test::init()
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), startTimeoutMs);
     // The window settles at the template's outer size, centred, once framed.
-    QTRY_COMPARE(serverFrame(trainerId()).size(), QSize(MainWindow::outerWidth, MainWindow::outerHeight));
+    QTRY_VERIFY2(hasTemplateSizeAndPlace(),
+                 qPrintable(QStringLiteral("frame %1×%2 at %3,%4")
+                                .arg(serverFrame(trainerId()).width())
+                                .arg(serverFrame(trainerId()).height())
+                                .arg(serverFrame(trainerId()).x())
+                                .arg(serverFrame(trainerId()).y())));
     QTRY_VERIFY(keptAbove(trainerId()));
     m_presses = std::make_unique<PressWatch>(window());
     qApp->installEventFilter(m_presses.get());
@@ -388,14 +397,54 @@ Window KeeperX11Test::topLevelOf(Window window)
     }
 }
 
+// The frame as the learner sees it: the client window grown by the edges the
+// window manager says it drew (mutter's frame window is wider, for its shadow
+// and resize handles), or else the top-level window that holds it.
 QRect KeeperX11Test::serverFrame(Window window)
 {
-    const Window frame = topLevelOf(window);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(probe_, window, XInternAtom(probe_, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                       &type, &format, &items, &remaining, &data);
+    std::optional<QMargins> extents;
+    if (data) {
+        if (items == 4 && format == 32) {
+            const auto* edges = reinterpret_cast<const long*>(data);
+            extents = QMargins(static_cast<int>(edges[0]), static_cast<int>(edges[2]), static_cast<int>(edges[1]),
+                               static_cast<int>(edges[3]));
+        }
+        XFree(data);
+    }
+    const Window frame = extents ? window : topLevelOf(window);
     XWindowAttributes attributes {};
     if (!frame || !XGetWindowAttributes(m_probe, frame, &attributes))
         return {};
-    return QRect(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
-                 attributes.height + 2 * attributes.border_width);
+    QRect outer(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+                attributes.height + 2 * attributes.border_width);
+    if (extents) {
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(probe_, window, DefaultRootWindow(probe_), 0, 0, &x, &y, &child);
+        outer = QRect(QPoint(x, y), outer.size()).marginsAdded(*extents);
+    }
+    return outer;
+}
+
+bool KeeperX11Test::hasTemplateSizeAndPlace()
+{
+    const QRect frame = serverFrame(trainerId());
+    const QRect screen(QPoint(0, 0), screenSize());
+    const bool centred = std::abs(frame.center().x() - screen.center().x()) <= 1
+        && std::abs(frame.center().y() - screen.center().y()) <= 1;
+    if (frame.size() == QSize(MainWindow::outerWidth, MainWindow::outerHeight))
+        return centred;
+    // A title bar too tall for the template: the window is as high as the
+    // client area the units need makes it.
+    const int unitsNeed = window().menuBar()->height() + window().centralWidget()->minimumHeight();
+    return centred && frame.width() == MainWindow::outerWidth && frame.height() > MainWindow::outerHeight
+        && window().height() == unitsNeed;
 }
 
 // The window's place in the stacking order, counted from the bottom; -1 when

@@ -34,6 +34,7 @@ void X11WindowSystemOffscreenTest::offscreenAnswersNothing()
     QVERIFY(windows.windowsTitled(Text()).empty());
     QVERIFY(!windows.pointShowsWindow(someWindow, QPoint(1, 1)));
     QCOMPARE(windows.frameGeometry(someWindow), QRect());
+    QVERIFY(!windows.windowFrame(someWindow));
     QCOMPARE(windows.primaryScreenSize(), QSize());
     windows.bringToTop(someWindow);
     windows.clickAt(QPoint(1, 1));

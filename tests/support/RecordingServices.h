@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     std::int64_t frontProcess = 0;
     bool pointIsClear = true;
     QRect frame { 100, 80, 523, 375 };
+    // What the window manager tells of the frame, answer by answer: before
+    // the window maps, then once it is shown; nothing once they run out.
+    std::deque<std::optional<QMargins>> toldFrames;
     QSize screen { 1280, 1024 };
     std::vector<std::string> calls;
     std::vector<QPoint> clicks;
@@ -64,6 +68,14 @@ public:
     }
     bool pointShowsWindow(WindowId, QPoint) override { return pointIsClear; }
     QRect frameGeometry(WindowId) override { return frame; }
+    std::optional<QMargins> windowFrame(WindowId) override
+    {
+        if (toldFrames.empty())
+            return std::nullopt;
+        const auto told = toldFrames.front();
+        toldFrames.pop_front();
+        return told;
+    }
     void moveWindow(WindowId window, QRect to) override { moves.emplace_back(window, to); }
     QSize primaryScreenSize() override { return screen; }
     std::uint32_t serverTime() override { return 0; }

@@ -12,7 +12,39 @@
 #include <QMenuBar>
 #include <QMovie>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
+
+#include <cstdlib>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QMargins>)
+
+namespace {
+
+// The window's size at each exposure.
+class ExposureWatch : public QObject {
+public:
+    explicit ExposureWatch(const QWidget& window)
+        : m_window(window)
+    {
+    }
+    std::vector<QSize> sizes;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            sizes.push_back(m_window.size());
+        return false;
+    }
+
+private:
+    const QWidget& m_window;
+};
+
+} // namespace
 
 namespace {
 // How wide the column left of a menu item's text is looked at.
@@ -40,6 +72,8 @@ private slots:
     void samePictureStartsOver();
     void templateStartsAsDrawn();
     void menuBarAsListed();
+    void outerSizeAroundTheFrame_data();
+    void outerSizeAroundTheFrame();
     void themeSchemes_data();
     void themeSchemes();
     void menuMarksOnlyTheCheckedItem();
@@ -287,6 +321,56 @@ void UnitsTest::menuBarAsListed()
              QStringList({ QStringLiteral("文件: 退出"),
                            QStringLiteral("选择时间: ") + limits.join(QStringLiteral(", ")),
                            QStringLiteral("帮助: 关于, 查看帮助") }));
+}
+
+void UnitsTest::outerSizeAroundTheFrame_data()
+{
+    QTest::addColumn<std::optional<QMargins>>("toldBeforeMapping");
+    QTest::addColumn<std::optional<QMargins>>("toldOnceShown");
+    // false: the title bar is too tall for the template's 375 px.
+    QTest::addColumn<bool>("templateHeight");
+
+    const std::optional<QMargins> untold;
+    const QMargins openbox(1, 20, 1, 1);
+    QTest::newRow("openbox") << std::optional(openbox) << untold << true;
+    QTest::newRow("borders, no title bar") << std::optional(QMargins(4, 4, 4, 4)) << untold << true;
+    QTest::newRow("mutter: no side borders, tall title bar")
+        << std::optional(QMargins(0, 37, 0, 0)) << untold << false;
+    QTest::newRow("no window manager, no frame") << std::optional(QMargins()) << untold << true;
+    QTest::newRow("KWin: told only once shown") << untold << std::optional(QMargins(0, 41, 0, 0)) << false;
+    QTest::newRow("openbox told only once shown") << untold << std::optional(openbox) << true;
+}
+
+void UnitsTest::outerSizeAroundTheFrame()
+{
+    QFETCH(std::optional<QMargins>, toldBeforeMapping);
+    QFETCH(std::optional<QMargins>, toldOnceShown);
+    QFETCH(bool, templateHeight);
+    MainWindow& w = *m_window;
+    m_desktop.toldFrames = { toldBeforeMapping, toldOnceShown };
+    ExposureWatch exposures(w);
+    w.winId();
+    w.windowHandle()->installEventFilter(&exposures);
+
+    w.createAndShow();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QMargins frame = toldBeforeMapping ? *toldBeforeMapping : *toldOnceShown;
+    QTRY_COMPARE(w.size().grownBy(frame).width(), MainWindow::outerWidth);
+    if (templateHeight) {
+        QCOMPARE(w.size().grownBy(frame).height(), MainWindow::outerHeight);
+    } else {
+        QVERIFY(w.size().grownBy(frame).height() > MainWindow::outerHeight);
+        QCOMPARE(w.height(), w.menuBar()->height() + w.centralWidget()->minimumHeight());
+    }
+    // Centred on the screen by its outer frame.
+    const QRect outer = w.geometry().marginsAdded(frame);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY(std::abs(outer.center().x() - screen.center().x()) <= 1);
+    QVERIFY(std::abs(outer.center().y() - screen.center().y()) <= 1);
+    // A frame told before mapping gives the final size from the first exposure.
+    QVERIFY(!exposures.sizes.empty());
+    if (toldBeforeMapping)
+        QCOMPARE(exposures.sizes.front(), w.size());
 }
 
 void UnitsTest::themeSchemes_data()
