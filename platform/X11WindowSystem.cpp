@@ -128,14 +128,6 @@ Window parentOf(Display* display, Window window)
 
 } // namespace
 
-void preferX11Platform()
-{
-    const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
-    if (waylandSession && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
-}
-
 X11WindowSystem::X11WindowSystem()
 {
     if (!qGuiApp) {

@@ -13,11 +13,6 @@
 
 struct _XDisplay;
 
-// Asks Qt for its X11 platform when the desktop is a Wayland session, so that
-// XWayland serves the window system calls. Call before QApplication exists;
-// an explicit QT_QPA_PLATFORM is left alone.
-void preferX11Platform();
-
 // The desktop's windows over Xlib and XTest, on the display Qt itself uses.
 //
 // A window here is a client window: the window a program created and titled,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and ending the trainer.
 #include "aids/SpeechObject.h"
+#include "tests/support/SilentDisplay.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
@@ -32,6 +33,7 @@ private slots:
     void createdEventRunsBeforeTheWindowShows();
     void quitFreesOnceAndEnds();
     void closingFreesOnce();
+    void withoutADisplayTheProgramSaysSo_data();
     void withoutADisplayTheProgramSaysSo();
 };
 
@@ -109,19 +111,53 @@ void StartupTest::closingFreesOnce()
     QCOMPARE(releases, 1);
 }
 
+void StartupTest::withoutADisplayTheProgramSaysSo_data()
+{
+    QTest::addColumn<QString>("platform"); // empty: not set
+    QTest::addColumn<QString>("waylandDisplay"); // empty: not set
+    QTest::addColumn<QString>("display"); // empty: not set; "silent": a display that never answers
+    QTest::addColumn<QByteArray>("said");
+    const QString unset;
+    const QString noCompositor = QStringLiteral("jw-no-compositor");
+    QTest::newRow("no display") << unset << unset << unset << QByteArray("DISPLAY is not set");
+    QTest::newRow("Wayland named, no compositor")
+        << QStringLiteral("wayland") << noCompositor << unset << QByteArray("DISPLAY is not set");
+    QTest::newRow("Wayland before X11 named, no compositor")
+        << QStringLiteral("wayland;xcb") << noCompositor << unset << QByteArray("DISPLAY is not set");
+    QTest::newRow("a display that never answers")
+        << unset << unset << QStringLiteral("silent") << QByteArray("cannot open the X11 display");
+    QTest::newRow("Wayland named, a display that never answers")
+        << QStringLiteral("wayland") << noCompositor << QStringLiteral("silent")
+        << QByteArray("cannot open the X11 display");
+}
+
 void StartupTest::withoutADisplayTheProgramSaysSo()
 {
-    QProcess program;
+    QFETCH(QString, platform);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, display);
+    QFETCH(QByteArray, said);
+    SilentDisplay silent;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const auto set = [&](const QString& name, const QString& value) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    };
+    set(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    set(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
+    set(QStringLiteral("DISPLAY"),
+        display == QLatin1String("silent") ? QString::fromLatin1(silent.display()) : display);
+    QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(JW_BINARY_DIR "/jianwufeihua"), {});
-    QVERIFY(program.waitForFinished(10000));
+    // Far more than the few seconds a silent display is given.
+    QVERIFY2(program.waitForFinished(30000), "the program hangs");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY(program.readAllStandardError().contains("DISPLAY is not set"));
+    const QByteArray error = program.readAllStandardError();
+    QVERIFY2(error.contains(said), error.constData());
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built program started as a learner starts it, on a real X server with
+// a window manager: on the X display whatever Qt platform the environment
+// names, and one trainer a display.
+#include "platform/X11WindowSystem.h"
+#include "window/MainWindow.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr int startTimeoutMs = 15000;
+constexpr QRect besideTheTrainer(20, 20, 300, 200);
+
+} // namespace
+
+class ProgramX11Test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void waylandNamedStillRunsOnX_data();
+    void waylandNamedStillRunsOnX();
+    void secondStartHandsOverToTheFirst();
+    void crashedRunDoesNotStopANewStart();
+
+private:
+    // Starts the program with these variables added to the test's own
+    // environment (an empty value unsets one).
+    QProcess& startTrainer(const QStringList& variables = {});
+    QProcess& startOther();
+    // The shown window of that process titled so, or 0.
+    WindowSystem::WindowId shownWindow(const QProcess& process, const Text& title);
+    WindowSystem::WindowId activeWindow();
+
+    Display* m_probe = nullptr;
+    std::unique_ptr<X11WindowSystem> m_windows;
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+void ProgramX11Test::initTestCase()
+{
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
+    m_probe = XOpenDisplay(nullptr);
+    QVERIFY(m_probe);
+    m_windows = std::make_unique<X11WindowSystem>();
+}
+
+void ProgramX11Test::cleanupTestCase()
+{
+    m_windows.reset();
+    if (m_probe)
+        XCloseDisplay(m_probe);
+}
+
+void ProgramX11Test::init()
+{
+    // The learner's runtime folder, private to the user.
+    m_runtime = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_runtime->isValid());
+}
+
+void ProgramX11Test::cleanup()
+{
+    for (auto& process : m_processes) {
+        ::kill(static_cast<pid_t>(process->processId()), SIGCONT);
+        process->kill();
+        process->waitForFinished();
+    }
+    m_processes.clear();
+    m_runtime.reset();
+}
+
+QProcess& ProgramX11Test::startTrainer(const QStringList& variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
+    for (const QString& variable : variables) {
+        const QString name = variable.section(u'=', 0, 0);
+        const QString value = variable.section(u'=', 1);
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral(JW_BINARY_DIR "/jianwufeihua"), {});
+    m_processes.push_back(std::move(process));
+    return *m_processes.back();
+}
+
+QProcess& ProgramX11Test::startOther()
+{
+    auto process = std::make_unique<QProcess>();
+    process->start(QStringLiteral(TITLED_WINDOW_PROGRAM),
+                   { QStringLiteral("别的程序"), QString::number(besideTheTrainer.x()),
+                     QString::number(besideTheTrainer.y()), QString::number(besideTheTrainer.width()),
+                     QString::number(besideTheTrainer.height()) });
+    m_processes.push_back(std::move(process));
+    return *m_processes.back();
+}
+
+WindowSystem::WindowId ProgramX11Test::shownWindow(const QProcess& process, const Text& title)
+{
+    for (const WindowSystem::WindowId window : m_windows->windowsTitled(title)) {
+        XWindowAttributes attributes {};
+        if (m_windows->windowProcess(window) == process.processId()
+            && XGetWindowAttributes(m_probe, window, &attributes) && attributes.map_state == IsViewable)
+            return window;
+    }
+    return 0;
+}
+
+WindowSystem::WindowId ProgramX11Test::activeWindow()
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_probe, DefaultRootWindow(m_probe), XInternAtom(m_probe, "_NET_ACTIVE_WINDOW", False), 0,
+                       1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+    WindowSystem::WindowId active = 0;
+    if (data) {
+        if (items == 1)
+            active = *reinterpret_cast<const Window*>(data);
+        XFree(data);
+    }
+    return active;
+}
+
+void ProgramX11Test::waylandNamedStillRunsOnX_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("wayland") << QStringLiteral("wayland");
+    QTest::newRow("wayland before xcb") << QStringLiteral("wayland;xcb");
+    QTest::newRow("nothing named") << QString();
+}
+
+// A Wayland desktop with XWayland: the program is an X client there, where
+// the keeper and the help watch can work.
+void ProgramX11Test::waylandNamedStillRunsOnX()
+{
+    QFETCH(QString, platform);
+    QProcess& trainer = startTrainer({ QStringLiteral("QT_QPA_PLATFORM=") + platform,
+                                       QStringLiteral("WAYLAND_DISPLAY=jw-no-compositor"),
+                                       QStringLiteral("XDG_SESSION_TYPE=wayland") });
+    QVERIFY(trainer.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindow(trainer, gbk(MainWindow::caption)) != 0, startTimeoutMs);
+    QCOMPARE(trainer.state(), QProcess::Running);
+}
+
+void ProgramX11Test::secondStartHandsOverToTheFirst()
+{
+    QProcess& first = startTrainer();
+    QVERIFY(first.waitForStarted());
+    WindowSystem::WindowId firstWindow = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((firstWindow = shownWindow(first, gbk(MainWindow::caption))) != 0, startTimeoutMs);
+    // Frozen, its own keeper cannot win the foreground back: only the
+    // second start can bring it to the front.
+    QCOMPARE(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+    QProcess& other = startOther();
+    WindowSystem::WindowId otherWindow = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((otherWindow = shownWindow(other, toText(QStringLiteral("别的程序")))) != 0,
+                             startTimeoutMs);
+    m_windows->bringToTop(otherWindow);
+    QTRY_COMPARE(activeWindow(), otherWindow);
+
+    QProcess& second = startTrainer();
+
+    QVERIFY2(second.waitForFinished(startTimeoutMs), "a second trainer runs");
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE(activeWindow(), firstWindow);
+    QCOMPARE(::kill(static_cast<pid_t>(first.processId()), SIGCONT), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+}
+
+void ProgramX11Test::crashedRunDoesNotStopANewStart()
+{
+    QProcess& crashed = startTrainer();
+    QVERIFY(crashed.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindow(crashed, gbk(MainWindow::caption)) != 0, startTimeoutMs);
+    crashed.kill(); // no clean-up: its lock stays behind
+    QVERIFY(crashed.waitForFinished());
+
+    QProcess& next = startTrainer();
+
+    QVERIFY(next.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindow(next, gbk(MainWindow::caption)) != 0, startTimeoutMs);
+    QCOMPARE(next.state(), QProcess::Running);
+}
+
+QTEST_MAIN(ProgramX11Test)
+#include "ProgramX11Test.moc"
