@@ -1,11 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# jw_add_test(<name> SOURCES <files...> LIBS <targets...> [X11] [LABELS <labels...>] [TIMEOUT <s>])
+# jw_add_test(<name> SOURCES <files...> LIBS <targets...> [X11] [WINDOW_MANAGERS <wm...>]
+#             [LABELS <labels...>] [TIMEOUT <s>])
 #
 # A Qt Test program registered with CTest. Without X11 it runs on Qt's
 # offscreen platform; with X11 it runs under tests/with-x11.sh, which starts
-# its own Xvfb and openbox for the test.
+# its own Xvfb and openbox for the test. WINDOW_MANAGERS runs it once more
+# under each of the other window managers tests/with-x11.sh knows (mutter,
+# kwin, none) as <name>_<wm>, skipped where that manager is not installed.
 function(jw_add_test name)
-  cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;LIBS;LABELS;WINDOW_MANAGERS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   target_compile_definitions(${name} PRIVATE JW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" JW_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -21,4 +24,8 @@ function(jw_add_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${labels}")
+  foreach(wm IN LISTS T_WINDOW_MANAGERS)
+    add_test(NAME ${name}_${wm} COMMAND ${CMAKE_SOURCE_DIR}/tests/with-x11.sh --wm ${wm} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_${wm} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${labels};${wm}" SKIP_RETURN_CODE 77)
+  endforeach()
 endfunction()

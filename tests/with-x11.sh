@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs one command on a private Xvfb display with openbox as window manager,
-# then stops both. Used by the tests that need a real X server.
-#   tests/with-x11.sh [--no-wm] command [args...]
+# Runs one command on a private Xvfb display with a window manager, then
+# stops both. Used by the tests that need a real X server.
+#   tests/with-x11.sh [--wm openbox|mutter|kwin|none | --no-wm] command [args...]
+# openbox is the default; --no-wm is --wm none. mutter and kwin run as X11
+# window managers (mutter --x11, kwin_x11), each with a session bus of its own.
+# Exits 77 (a skipped test) when the window manager asked for is not installed.
 set -u
-wm=1
-if [ "${1:-}" = "--no-wm" ]; then wm=0; shift; fi
+wm=openbox
+case "${1:-}" in
+  --no-wm) wm=none; shift ;;
+  --wm) wm=${2:-}; shift 2 ;;
+esac
+case "$wm" in
+  openbox) wm_command=(openbox --sm-disable) ;;
+  mutter) wm_command=(mutter --x11 --replace --sm-disable) ;;
+  kwin) wm_command=(kwin_x11 --replace) ;;
+  none) wm_command=() ;;
+  *) echo "with-x11.sh: unknown window manager '$wm' (openbox, mutter, kwin, none)" >&2; exit 2 ;;
+esac
+if [ ${#wm_command[@]} -gt 0 ] && ! command -v "${wm_command[0]}" >/dev/null; then
+  echo "with-x11.sh: ${wm_command[0]} is not installed (tools/packages.sh install test)" >&2
+  exit 77
+fi
 
 dir=$(mktemp -d)
-trap 'kill ${wm_pid:-} ${xvfb_pid:-} 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'kill ${wm_pid:-} ${bus_pid:-} ${xvfb_pid:-} 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
 
 # Xvfb picks a free display number itself and writes it to the given fd.
 exec 3>"$dir/display"
@@ -27,15 +44,32 @@ fi
 export DISPLAY=":$(head -n1 "$dir/display")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+# Which manager the command runs under, for tests that must know.
+export JW_WINDOW_MANAGER=$wm
 
-if [ $wm = 1 ]; then
-  openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+if [ ${#wm_command[@]} -gt 0 ]; then
+  if [ "$wm" != openbox ]; then
+    # mutter and kwin want a session bus and a runtime folder; the command
+    # shares them, as a desktop session's programs do.
+    mkdir -m 700 "$dir/runtime"
+    export XDG_RUNTIME_DIR="$dir/runtime"
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || exit 1
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    bus_pid=$(sed -n 2p <<<"$bus")
+  fi
+  # In a session of its own, away from the caller's terminal and signals.
+  setsid "${wm_command[@]}" </dev/null >"$dir/wm.log" 2>&1 &
   wm_pid=$!
-  # Wait until openbox owns the screen's window-manager selection.
-  for _ in $(seq 1 100); do
+  # Wait until the manager has taken the screen.
+  for _ in $(seq 1 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
   done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "with-x11.sh: $wm did not start" >&2
+    cat "$dir/wm.log" >&2
+    exit 1
+  fi
 fi
 
 "$@"

@@ -100,6 +100,7 @@ struct BoxSeen {
     QPoint pointer;
     std::size_t trainerPresses = 0;
     bool closedByForce = false;
+    QRect boxFrame, trainerFrame;
 };
 
 // A help viewer found on the desktop.
@@ -296,6 +297,10 @@ WindowSystem::WindowId KeeperX11Test::startOther(const QString& title, QRect pla
             return found != 0;
         },
         startTimeoutMs));
+    // As the learner's click on it would: mutter's focus-stealing prevention
+    // keeps a new window that opens under the trainer from the focus.
+    if (found)
+        m_windows->bringToTop(found);
     return found;
 }
 
@@ -406,8 +411,8 @@ QRect KeeperX11Test::serverFrame(Window window)
     int format = 0;
     unsigned long items = 0, remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(probe_, window, XInternAtom(probe_, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
-                       &type, &format, &items, &remaining, &data);
+    XGetWindowProperty(m_probe, window, XInternAtom(m_probe, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                       XA_CARDINAL, &type, &format, &items, &remaining, &data);
     std::optional<QMargins> extents;
     if (data) {
         if (items == 4 && format == 32) {
@@ -426,7 +431,7 @@ QRect KeeperX11Test::serverFrame(Window window)
     if (extents) {
         Window child = 0;
         int x = 0, y = 0;
-        XTranslateCoordinates(probe_, window, DefaultRootWindow(probe_), 0, 0, &x, &y, &child);
+        XTranslateCoordinates(m_probe, window, DefaultRootWindow(m_probe), 0, 0, &x, &y, &child);
         outer = QRect(QPoint(x, y), outer.size()).marginsAdded(*extents);
     }
     return outer;
@@ -814,7 +819,19 @@ void KeeperX11Test::messageBoxStaysAnswerable()
     QVERIFY2(seen.appeared, "no message box came up");
     QCOMPARE(toQString(seen.title), title);
     QVERIFY(seen.inFront);
-    QVERIFY2(seen.overTheTrainer, "the box does not lie over the trainer: nothing to stack");
+    QVERIFY2(
+        seen.overTheTrainer,
+        qPrintable(
+            QStringLiteral(
+                "the box does not lie over the trainer: nothing to stack (box %1,%2 %3x%4; trainer %5,%6 %7x%8)")
+                .arg(seen.boxFrame.x())
+                .arg(seen.boxFrame.y())
+                .arg(seen.boxFrame.width())
+                .arg(seen.boxFrame.height())
+                .arg(seen.trainerFrame.x())
+                .arg(seen.trainerFrame.y())
+                .arg(seen.trainerFrame.width())
+                .arg(seen.trainerFrame.height())));
     QVERIFY2(seen.aboveTheTrainer, "the trainer covers its own message box");
     QVERIFY(seen.shownAtItsCentre);
     QCOMPARE(seen.keeperTicked, keeperTicksMeanwhile);
@@ -854,6 +871,8 @@ void KeeperX11Test::watchBox(BoxSeen& seen)
 
     const QRect frame = serverFrame(id);
     seen.overTheTrainer = serverFrame(trainerId()).contains(frame.center());
+    seen.boxFrame = frame;
+    seen.trainerFrame = serverFrame(trainerId());
     seen.shownAtItsCentre = m_windows->pointShowsWindow(id, frame.center());
     seen.aboveTheTrainer = stackIndex(id) > stackIndex(trainerId());
     seen.pointer = pointer();
