@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/InstanceLock.h"
 
+#include "platform/Log.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -32,17 +34,26 @@ QString InstanceLock::fileName(const QString& display)
 
 InstanceLock::InstanceLock(const QString& display, const QString& runtimeFolder)
 {
-    if (!privateFolder(runtimeFolder))
+    if (!privateFolder(runtimeFolder)) {
+        qCInfo(startupLog,
+               "no private runtime folder (XDG_RUNTIME_DIR \"%s\"): nothing keeps a second trainer "
+               "from starting",
+               qUtf8Printable(runtimeFolder));
         return;
-    auto lock = std::make_unique<QLockFile>(QDir(runtimeFolder).filePath(fileName(display)));
+    }
+    const QString path = QDir(runtimeFolder).filePath(fileName(display));
+    auto lock = std::make_unique<QLockFile>(path);
     // Held for the whole run: only a holder that no longer runs makes it stale.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         m_lock = std::move(lock);
         return;
     }
-    if (lock->error() != QLockFile::LockFailedError)
+    if (lock->error() != QLockFile::LockFailedError) {
+        qCInfo(startupLog, "cannot take the lock %s: nothing keeps a second trainer from starting",
+               qUtf8Printable(path));
         return;
+    }
     m_heldElsewhere = true;
     qint64 pid = 0;
     QString host;

@@ -19,3 +19,5 @@ Q_DECLARE_LOGGING_CATEGORY(helpLog)
 Q_DECLARE_LOGGING_CATEGORY(filesLog)
 // jianwufeihua.web: the web page of the link line.
 Q_DECLARE_LOGGING_CATEGORY(webLog)
+// jianwufeihua.startup: the lock that keeps one trainer a display.
+Q_DECLARE_LOGGING_CATEGORY(startupLog)

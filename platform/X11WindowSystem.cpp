@@ -540,6 +540,7 @@ std::optional<QMargins> X11WindowSystem::windowFrame(WindowId window)
         if (const auto extents = toldFrame())
             return asMargins(*extents);
     }
+    qCInfo(x11Log, "the window manager did not tell the frame before mapping");
     return std::nullopt;
 }
 
