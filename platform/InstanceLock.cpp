@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -27,7 +26,12 @@ QString InstanceLock::fileName(const QString& display)
 {
     // ":0.1" is screen 1 of display :0; a path-like name keeps its slashes out.
     QString server = display;
-    server.remove(QRegularExpression(QStringLiteral("\\.\\d+$")));
+    const qsizetype screen = server.lastIndexOf(u'.');
+    bool isNumber = false;
+    if (screen > server.lastIndexOf(u':'))
+        static_cast<void>(server.mid(screen + 1).toUInt(&isNumber));
+    if (isNumber)
+        server.truncate(screen);
     server.replace(u'/', u'_');
     return QStringLiteral("jianwufeihua-%1.lock").arg(server);
 }

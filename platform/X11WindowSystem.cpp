@@ -525,6 +525,9 @@ std::optional<QMargins> X11WindowSystem::windowFrame(WindowId window)
             || !XGetGeometry(m_display, window, &root, &ignoredX, &ignoredY, &width, &height, &border, &depth))
             return std::nullopt;
         const QRect client(x, y, static_cast<int>(width), static_cast<int>(height));
+        // A frame window not yet grown round the client tells nothing yet.
+        if (!outer.contains(client))
+            return std::nullopt;
         return QMargins(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
                         outer.bottom() - client.bottom());
     }

@@ -28,6 +28,10 @@ constexpr int clientHeight = 330;
 // The frame of a thin Windows frame, taken until the window manager tells
 // its own.
 constexpr QMargins assumedFrame(3, 25, 3, 3);
+// How often, and how long, a shown window's frame is looked for again when
+// the window manager has not told it yet.
+constexpr int frameRetryMs = 50;
+constexpr int frameRetries = 20;
 
 QFont face(const char* family, int pixels)
 {
@@ -208,14 +212,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         // Not inside the exposure that Qt is still handling.
-        QTimer::singleShot(0, this, [this] {
-            const auto frame = m_windowSystem.available() ? m_windowSystem.windowFrame(nativeHandle())
-                                                          : windowHandle()->frameMargins();
-            if (frame && *frame / devicePixelRatio() != m_frame)
-                fitToFrame(*frame / devicePixelRatio());
-        });
+        QTimer::singleShot(0, this, [this] { fitToShownFrame(frameRetries); });
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::fitToShownFrame(int retries)
+{
+    const auto frame = m_windowSystem.available() ? m_windowSystem.windowFrame(nativeHandle())
+                                                  : std::optional(windowHandle()->frameMargins());
+    if (!frame) {
+        // A busy manager may map the window before it tells the frame.
+        if (retries > 0)
+            QTimer::singleShot(frameRetryMs, this, [this, retries] { fitToShownFrame(retries - 1); });
+        return;
+    }
+    if (*frame / devicePixelRatio() != m_frame)
+        fitToFrame(*frame / devicePixelRatio());
 }
 
 void MainWindow::centreOnScreen()

@@ -137,6 +137,9 @@ private:
     // Fits to the frame the window manager tells before the first map, or
     // else at the first exposure.
     void fitToAnnouncedFrame();
+    // Fits to the frame of the shown window once the manager tells it,
+    // looking again that many times.
+    void fitToShownFrame(int retries);
     void placeUnits();
     void lookUnits();
     void stackUnits();

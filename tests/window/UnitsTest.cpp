@@ -327,27 +327,34 @@ void UnitsTest::outerSizeAroundTheFrame_data()
 {
     QTest::addColumn<std::optional<QMargins>>("toldBeforeMapping");
     QTest::addColumn<std::optional<QMargins>>("toldOnceShown");
+    // How often the shown window's frame is asked for in vain first.
+    QTest::addColumn<int>("untoldLooks");
     // false: the title bar is too tall for the template's 375 px.
     QTest::addColumn<bool>("templateHeight");
 
     const std::optional<QMargins> untold;
     const QMargins openbox(1, 20, 1, 1);
-    QTest::newRow("openbox") << std::optional(openbox) << untold << true;
-    QTest::newRow("borders, no title bar") << std::optional(QMargins(4, 4, 4, 4)) << untold << true;
+    QTest::newRow("openbox") << std::optional(openbox) << untold << 0 << true;
+    QTest::newRow("borders, no title bar") << std::optional(QMargins(4, 4, 4, 4)) << untold << 0 << true;
     QTest::newRow("mutter: no side borders, tall title bar")
-        << std::optional(QMargins(0, 37, 0, 0)) << untold << false;
-    QTest::newRow("no window manager, no frame") << std::optional(QMargins()) << untold << true;
-    QTest::newRow("KWin: told only once shown") << untold << std::optional(QMargins(0, 41, 0, 0)) << false;
-    QTest::newRow("openbox told only once shown") << untold << std::optional(openbox) << true;
+        << std::optional(QMargins(0, 37, 0, 0)) << untold << 0 << false;
+    QTest::newRow("no window manager, no frame") << std::optional(QMargins()) << untold << 0 << true;
+    QTest::newRow("KWin: told only once shown") << untold << std::optional(QMargins(0, 41, 0, 0)) << 0 << false;
+    QTest::newRow("KWin, busy: told a moment after the map")
+        << untold << std::optional(QMargins(0, 41, 0, 0)) << 2 << false;
+    QTest::newRow("openbox told only once shown") << untold << std::optional(openbox) << 0 << true;
 }
 
 void UnitsTest::outerSizeAroundTheFrame()
 {
     QFETCH(std::optional<QMargins>, toldBeforeMapping);
     QFETCH(std::optional<QMargins>, toldOnceShown);
+    QFETCH(int, untoldLooks);
     QFETCH(bool, templateHeight);
     MainWindow& w = *m_window;
-    m_desktop.toldFrames = { toldBeforeMapping, toldOnceShown };
+    m_desktop.toldFrames = { toldBeforeMapping };
+    m_desktop.toldFrames.insert(m_desktop.toldFrames.end(), untoldLooks, std::nullopt);
+    m_desktop.toldFrames.push_back(toldOnceShown);
     ExposureWatch exposures(w);
     w.winId();
     w.windowHandle()->installEventFilter(&exposures);
