@@ -7,9 +7,37 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// Closes the file however reading it ends.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+constexpr std::size_t chunkBytes = std::size_t(1) << 16;
 
 std::string readFailed(const QString& path, const char* why)
 {
@@ -17,34 +45,59 @@ std::string readFailed(const QString& path, const char* why)
     return {};
 }
 
+// Why a file of this kind is not read.
+const char* notAFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "a FIFO, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device, not a file";
+    return "not a regular file";
+}
+
 } // namespace
 
 std::string readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        return readFailed(path, "a folder, not a file");
-    if (!file.open(QIODevice::ReadOnly))
-        return readFailed(path, qUtf8Printable(file.errorString()));
+    const QByteArray name = QFile::encodeName(path);
+    // Only a regular file is opened at all: opening some devices has effects
+    // of its own. Opening does not block, so that a FIFO put there after the
+    // first look returns at once; what was opened is checked again.
+    struct stat status { };
+    if (::stat(name.constData(), &status) != 0)
+        return readFailed(path, std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return readFailed(path, notAFile(status.st_mode));
+    const FileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
+        return readFailed(path, std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return readFailed(path, notAFile(status.st_mode));
     std::string bytes;
     try {
-        const qint64 size = file.size();
-        if (size > 0)
-            bytes.reserve(static_cast<std::size_t>(size));
-        char chunk[1 << 16];
-        for (;;) {
-            const qint64 got = file.read(chunk, sizeof chunk);
+        // The size is a hint only: the file may grow or shrink while it is read.
+        if (status.st_size > 0)
+            bytes.reserve(std::min(static_cast<std::size_t>(status.st_size), maximumFileBytes));
+        char chunk[chunkBytes];
+        while (bytes.size() < maximumFileBytes) {
+            const ssize_t got = ::read(file.get(), chunk, std::min(sizeof chunk, maximumFileBytes - bytes.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
             if (got < 0)
-                return readFailed(path, qUtf8Printable(file.errorString()));
+                return readFailed(path, std::strerror(errno));
             if (got == 0)
-                break;
+                return bytes;
             bytes.append(chunk, static_cast<std::size_t>(got));
         }
     } catch (const std::bad_alloc&) {
         return readFailed(path, "too large to hold");
-    } catch (const std::length_error&) {
-        return readFailed(path, "too large to hold");
     }
+    char beyond = 0;
+    if (::read(file.get(), &beyond, 1) == 1)
+        qCInfo(filesLog, "%s: longer than %zu bytes, the rest is ignored",
+               qUtf8Printable(QFileInfo(path).absoluteFilePath()), maximumFileBytes);
     return bytes;
 }
 

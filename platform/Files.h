@@ -2,11 +2,18 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string>
 
-// The whole file as bytes. Any failure (missing, unreadable, a folder, too
-// large to hold) gives no bytes; the learner sees no message, the files
-// log says why.
+// The most of a file that is ever read: far more than a word file needs (a
+// draw reaches only the first 32,768 items) or an About text holds.
+constexpr std::size_t maximumFileBytes = std::size_t(64) << 20;
+
+// The file as bytes, at most maximumFileBytes of them; the rest is ignored.
+// Only a regular file is read (a symbolic link to one too): a FIFO, a device,
+// a folder or anything else gives no bytes, as do a missing or unreadable
+// file, all without blocking. The learner sees no message; the files log
+// says why.
 std::string readWholeFile(const QString& path);
 
 // The folder that holds the running program.

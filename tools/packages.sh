@@ -34,6 +34,7 @@ test_packages=(
   mutter kwin-x11 kwin-style-breeze
   dbus dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
   ibus ibus-libpinyin gir1.2-ibus-1.0
+  fcitx5 fcitx5-chinese-addons
   espeak-ng sox
   appstream desktop-file-utils dpkg-dev file
   clang libclang-rt-14-dev clang-format

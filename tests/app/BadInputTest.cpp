@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class BadInputTest : public QObject {
@@ -18,6 +19,8 @@ private slots:
     void unreadableWordFile();
     void wordFileIsAFolder();
     void hugeWordFile();
+    void fifoInsteadOfAFile_data();
+    void fifoInsteadOfAFile();
     void aboutFiles_data();
     void aboutFiles();
     void missingHelpFile();
@@ -102,7 +105,7 @@ void BadInputTest::wordFileIsAFolder()
 
 void BadInputTest::hugeWordFile()
 {
-    // 100 MB of characters: held whole, only the first 32,768 items drawn.
+    // 100 MB of characters: the first 64 MiB are held, only the first 32,768 items drawn.
     std::string file;
     file.reserve(100u << 20);
     const std::string zhong = gbk("中");
@@ -112,9 +115,46 @@ void BadInputTest::hugeWordFile()
     TrainerFixture f;
     f.writeFile("单字.txt", file);
     f.start();
-    QCOMPARE(textLength(f.window().载入字词编辑框.content()), 100 << 20);
+    QCOMPARE(textLength(f.window().载入字词编辑框.content()), 64 << 20);
     const Text item = f.window().显示文字透明标签.caption();
     QVERIFY(item == zhong || item == gbk("文"));
+}
+
+void BadInputTest::fifoInsteadOfAFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("single characters, at start-up") << QStringLiteral("单字.txt") << QStringLiteral("start");
+    QTest::newRow("two characters, on a mode switch") << QStringLiteral("两字.txt") << QStringLiteral("mode");
+    QTest::newRow("About") << QStringLiteral("关于.txt") << QStringLiteral("about");
+}
+
+void BadInputTest::fifoInsteadOfAFile()
+{
+    // A FIFO no program writes to: reading it must not wait for a writer.
+    QFETCH(QString, file);
+    QFETCH(QString, step);
+    TrainerFixture f;
+    f.writeFile("单字.txt", gbk("中"));
+    const QString path = f.folder.filePath(QStringLiteral("内容/") + file);
+    QFile::remove(path);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // A read that blocks ends the test here instead of hanging it.
+    ::alarm(30);
+    f.start();
+    if (step == QLatin1String("mode"))
+        f.trainer->wordSets().chooseTwoCharacterWords();
+    else if (step == QLatin1String("about"))
+        f.window().关于菜单项.action()->trigger();
+    ::alarm(0);
+    if (step == QLatin1String("about")) {
+        QCOMPARE(f.messageBox.shown.size(), std::size_t(1));
+        QCOMPARE(f.messageBox.shown[0].text, Text());
+        QCOMPARE(f.window().显示文字透明标签.caption(), gbk("中"));
+    } else {
+        QCOMPARE(f.window().显示文字透明标签.caption(), Text());
+        QVERIFY(f.messageBox.shown.empty());
+    }
 }
 
 void BadInputTest::aboutFiles_data()
