@@ -17,7 +17,7 @@ namespace {
 constexpr auto singleCharacterFile = "内容/单字.txt";
 } // namespace
 
-BenchTrainer::BenchTrainer(std::size_t wordFileBytes)
+BenchTrainer::BenchTrainer(std::size_t wordFileBytes, WordFileForm form)
 {
     // The shipped single characters, repeated: real words, any size.
     const std::string words
@@ -32,6 +32,12 @@ BenchTrainer::BenchTrainer(std::size_t wordFileBytes)
             store += words;
         store.resize(wordFileBytes - wordFileBytes % 2);
     }
+    if (form == WordFileForm::Utf8Lines) {
+        QString lines;
+        for (const QChar character : toQString(store))
+            lines += character + QLatin1Char('\n');
+        store = lines.toStdString();
+    }
 
     QDir(m_folder.path()).mkdir(QStringLiteral("内容"));
     QFile file(m_folder.filePath(QString::fromUtf8(singleCharacterFile)));
@@ -42,6 +48,8 @@ BenchTrainer::BenchTrainer(std::size_t wordFileBytes)
     Fonts::install();
     m_previousFolder = QDir::currentPath();
     QDir::setCurrent(m_folder.path());
+    // No word list of the learner's own takes the file's place.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("own"))));
     m_trainer = std::make_unique<Trainer>(
         PlatformServices { m_desktop, m_messageBox, m_wait, m_shell, m_random, nullptr });
     m_trainer->start();

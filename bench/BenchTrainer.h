@@ -15,12 +15,15 @@ class MainWindow;
 // A whole trainer on recording services for measuring: started in a folder
 // of its own whose single-character file holds real characters repeated to
 // the wanted size (or the shipped file as it is), its window shown on
-// whatever platform Qt runs on, drawn in the template's own faces.
+// whatever platform Qt runs on, drawn in the template's own faces. The file
+// is GBK as shipped, or UTF-8 with one character a line as a learner's
+// editor saves their own list.
 class BenchTrainer {
 public:
     static constexpr std::size_t shippedWordFile = 0;
+    enum class WordFileForm { Gbk, Utf8Lines };
 
-    explicit BenchTrainer(std::size_t wordFileBytes);
+    explicit BenchTrainer(std::size_t wordFileBytes, WordFileForm form = WordFileForm::Gbk);
     ~BenchTrainer();
 
     bool ready() const { return m_ready; }

@@ -59,10 +59,12 @@ void sessionTick(benchmark::State& state)
 }
 BENCHMARK(sessionTick)->Unit(benchmark::kMicrosecond);
 
-// A mode switch's reload of a 10 MiB word file: read, store, draw.
+// A mode switch's reload of a 10 MiB word file: read, store, draw; with
+// "utf8" the same characters in UTF-8, one a line, converted as they load.
 void loadLargeWordSet(benchmark::State& state)
 {
-    BenchTrainer bench(largeStore);
+    BenchTrainer bench(
+        largeStore, state.range(0) != 0 ? BenchTrainer::WordFileForm::Utf8Lines : BenchTrainer::WordFileForm::Gbk);
     if (!bench.ready()) {
         state.SkipWithError("the trainer did not start");
         return;
@@ -71,7 +73,7 @@ void loadLargeWordSet(benchmark::State& state)
         bench.trainer().wordSets().loadWordSet();
     state.SetBytesProcessed(state.iterations() * largeStore);
 }
-BENCHMARK(loadLargeWordSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadLargeWordSet)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Ctrl+V of a long text into the input box, which keeps one character of
 // it: the byte limit's cut, the judgement of what it kept.

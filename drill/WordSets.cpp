@@ -3,6 +3,7 @@
 
 #include "aids/DrillState.h"
 #include "aids/PinyinHint.h"
+#include "drill/WordFile.h"
 #include "platform/Files.h"
 #include "platform/RandomDraw.h"
 #include "window/MainWindow.h"
@@ -14,18 +15,18 @@ namespace {
 
 constexpr int singleCharacterBytes = 2;
 
-// The word file of each item length, relative to the program's folder.
+// The word file of each item length.
 const char* wordFile(int itemBytes)
 {
     switch (itemBytes) {
     case 2:
-        return "内容/单字.txt";
+        return "单字.txt";
     case 4:
-        return "内容/两字.txt";
+        return "两字.txt";
     case 6:
-        return "内容/三字.txt";
+        return "三字.txt";
     case 8:
-        return "内容/四字.txt";
+        return "四字.txt";
     default:
         return nullptr;
     }
@@ -70,7 +71,7 @@ void WordSets::loadWordSet()
 
     // Read anew every time: the learner may have changed the file.
     const char* file = wordFile(m_state.itemBytes);
-    const Text words = file ? textOfBytes(readWholeFile(QString::fromUtf8(file))) : Text();
+    const Text words = file ? WordFile::text(readWholeFile(WordFile::location(QString::fromUtf8(file)))) : Text();
     m_window.载入字词编辑框.setContent(words);
     showNextItem();
 }

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -99,6 +100,15 @@ std::string readWholeFile(const QString& path)
         qCInfo(filesLog, "%s: longer than %zu bytes, the rest is ignored",
                qUtf8Printable(QFileInfo(path).absoluteFilePath()), maximumFileBytes);
     return bytes;
+}
+
+QString learnerDataFolder()
+{
+    const QString configured = qEnvironmentVariable("XDG_DATA_HOME");
+    // A relative path there is invalid and ignored, as the XDG base directories say.
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+        return configured;
+    return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
 QString programFolder()

@@ -16,5 +16,9 @@ constexpr std::size_t maximumFileBytes = std::size_t(64) << 20;
 // says why.
 std::string readWholeFile(const QString& path);
 
+// The learner's own data folder: $XDG_DATA_HOME when it is an absolute path,
+// else ~/.local/share.
+QString learnerDataFolder();
+
 // The folder that holds the running program.
 QString programFolder();

@@ -2,6 +2,7 @@
 // The four word files that ship in 内容/: every item a whole slice of real
 // GB2312 characters, so that no draw ever shows half a character, a stray
 // byte or the same word twice as often as the others.
+#include "drill/WordFile.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -73,8 +74,9 @@ void WordFilesTest::addWordFiles()
 
 void WordFilesTest::everyFileIsWholeItems_data() { addWordFiles(); }
 
-// Nothing between, before or after the items: a single extra byte, or a zero
-// byte that ends the text early, would shift or lose every item after it.
+// Nothing between, before or after the items: a single extra byte, a zero
+// byte that ends the text early, or bytes taken for UTF-8 and converted
+// would shift or lose every item after it.
 void WordFilesTest::everyFileIsWholeItems()
 {
     QFETCH(QString, fileName);
@@ -83,6 +85,7 @@ void WordFilesTest::everyFileIsWholeItems()
     QVERIFY2(!bytes.empty(), "missing or empty");
     QCOMPARE(bytes.size() % static_cast<std::size_t>(itemBytes), std::size_t { 0 });
     QCOMPARE(textOfBytes(bytes).size(), bytes.size());
+    QVERIFY2(WordFile::text(bytes) == bytes, "not loaded as the GBK bytes it holds");
     QVERIFY2(static_cast<int>(bytes.size() / itemBytes) <= reachableItems, "items beyond the reach of the draw");
 }
 

@@ -19,9 +19,38 @@ private slots:
     void modesSetLengthAndHint();
     void anotherItemKeepsHalfAnswer();
     void startsWithASingleCharacter();
+    void ownWordFilesComeFirst_data();
+    void ownWordFilesComeFirst();
 };
 
 namespace {
+// An environment variable set for one test, or unset when value is null.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_previous(qgetenv(name))
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_previous;
+    bool m_wasSet;
+};
+
 // Every item drawn over many re-seedings, with how often it came.
 std::map<std::string, int> drawMany(TrainerFixture& f, int draws)
 {
@@ -180,6 +209,48 @@ void WordSetsTest::startsWithASingleCharacter()
     // The hint is filled though it is hidden.
     QVERIFY(!f.window().小写字母透明标签.visible());
     QVERIFY(!f.window().小写字母透明标签.caption().empty());
+}
+
+void WordSetsTest::ownWordFilesComeFirst_data()
+{
+    // XDG_DATA_HOME as the learner's session sets it; the own folder the
+    // trainer must then read, relative to the test's folder.
+    QTest::addColumn<QByteArray>("dataHome");
+    QTest::addColumn<QString>("ownFolder");
+    QTest::newRow("XDG_DATA_HOME") << QByteArray("data") << QStringLiteral("data");
+    QTest::newRow("unset: ~/.local/share") << QByteArray() << QStringLiteral("home/.local/share");
+    QTest::newRow("empty: ~/.local/share") << QByteArray("") << QStringLiteral("home/.local/share");
+    QTest::newRow("relative, so ignored") << QByteArray("relative") << QStringLiteral("home/.local/share");
+}
+
+void WordSetsTest::ownWordFilesComeFirst()
+{
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QString, ownFolder);
+    TrainerFixture f;
+    const QString home = f.folder.filePath(QStringLiteral("home"));
+    const ScopedVariable homeVariable("HOME", QFile::encodeName(home));
+    const ScopedVariable dataHomeVariable("XDG_DATA_HOME",
+                                          dataHome.isEmpty() || dataHome == "relative"
+                                              ? dataHome
+                                              : QFile::encodeName(f.folder.filePath(QString::fromUtf8(dataHome))));
+    f.writeFile("单字.txt", gbk("中"));
+    f.writeFile("两字.txt", gbk("天空"));
+    f.writeFile("关于.txt", gbk("键舞飞花"));
+    // Saved by the learner's editor: UTF-8, one word a line. A relative
+    // XDG_DATA_HOME would lead to the decoy beside it.
+    f.writeOwnFile("两字.txt", "大地\n海洋\n", f.folder.filePath(ownFolder));
+    f.writeOwnFile("两字.txt", "错误\n", f.folder.filePath(QStringLiteral("relative")));
+    f.writeOwnFile("关于.txt", "我的", f.folder.filePath(ownFolder));
+    f.start(false);
+    // File by file: the own list of words, the installed single characters and About.
+    QCOMPARE(f.window().显示文字透明标签.caption(), gbk("中"));
+    f.trainer->wordSets().chooseTwoCharacterWords();
+    QCOMPARE(f.window().载入字词编辑框.content(), gbk("大地海洋"));
+    const auto seen = drawMany(f, 100);
+    QCOMPARE(seen.size(), std::size_t(2));
+    f.window().关于菜单项.action()->trigger();
+    QCOMPARE(f.messageBox.shown.at(0).text, gbk("键舞飞花"));
 }
 
 QTEST_MAIN(WordSetsTest)

@@ -284,6 +284,36 @@ def timeLimitMenu(program):
         session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
 
 
+# A learner's own two-character list, as an editor saves it: UTF-8, one word a line.
+OWN_WORDS = ("天空", "大地", "海洋")
+OWN_WORD_DRAWS = 12
+
+
+def ownWordList(program):
+    """The learner's own list in ~/.local/share/jianwufeihua/内容/ takes the place of the shipped one."""
+    session = TrainerSession(program)
+    try:
+        own = os.path.join(session.folder, ".local", "share", "jianwufeihua", "内容")
+        os.makedirs(own)
+        with open(os.path.join(own, "两字.txt"), "w", encoding="utf-8") as f:
+            f.write("\n".join(OWN_WORDS) + "\n")
+        session.start()
+        expect(len(session.caption("当前字词")), 1, "the shipped single characters stay")
+        session.click("两个字")
+        selectMode(session, "两个字", 2)
+        seen = set()
+        for _ in range(OWN_WORD_DRAWS):
+            item = session.caption("当前字词")
+            check(item in OWN_WORDS, f"{item!r} is not one of the learner's words {OWN_WORDS}")
+            seen.add(item)
+            session.click("换 一 个")
+            session.waitUntil(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
+        check(len(seen) > 1, f"only {seen} came in {OWN_WORD_DRAWS} draws")
+        answerCorrectly(session, 1)
+    finally:
+        session.stop()
+
+
 def pressEscape(session):
     session.key("Escape")
 
@@ -550,6 +580,7 @@ SCENARIOS = {
     "speech": speechOnFirstUse,
     "about_box": aboutBox,
     "command_line": commandLine,
+    "own_words": ownWordList,
     "input_method": pinyinInputMethod,
     "input_method_taken_back": pinyinTakenBack,
 }

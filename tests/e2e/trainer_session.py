@@ -64,9 +64,9 @@ class TrainerSession:
 
     def _programEnvironment(self, extra):
         env = dict(os.environ)
-        # The learner's own input method and settings stay out of the run
-        # unless a scenario brings its own.
-        for name in ("QT_IM_MODULE", "XMODIFIERS", "GTK_IM_MODULE", "QT_SCALE_FACTOR"):
+        # The learner's own input method, settings and word lists stay out of
+        # the run unless a scenario brings its own.
+        for name in ("QT_IM_MODULE", "XMODIFIERS", "GTK_IM_MODULE", "QT_SCALE_FACTOR", "XDG_DATA_HOME"):
             env.pop(name, None)
         env.update({
             "HOME": self.folder,

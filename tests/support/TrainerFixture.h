@@ -2,7 +2,8 @@
 #pragma once
 
 // A whole trainer on recording services, started in a folder of its own
-// that holds the word files a test writes.
+// that holds the word files a test writes, with a learner's data folder of
+// its own (empty unless the test writes into it).
 
 #include "app/Trainer.h"
 #include "platform/RandomDraw.h"
@@ -35,17 +36,37 @@ public:
         QDir(folder.path()).mkdir(QStringLiteral("内容"));
         m_previousFolder = QDir::currentPath();
         QDir::setCurrent(folder.path());
+        m_previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(ownDataFolder()));
     }
     ~TrainerFixture()
     {
         trainer.reset();
         QDir::setCurrent(m_previousFolder);
+        if (m_previousDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_previousDataHome);
     }
+
+    // The learner's data folder the trainer sees.
+    QString ownDataFolder() const { return folder.filePath(QStringLiteral("own")); }
 
     // Writes a word file (or the About file) into the trainer's folder.
     void writeFile(const char* name, const std::string& bytes)
     {
         QFile file(folder.filePath(QStringLiteral("内容/") + QString::fromUtf8(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), qint64(bytes.size()));
+    }
+
+    // Writes a word file into the learner's own folder under dataHome.
+    void writeOwnFile(const char* name, const std::string& bytes, const QString& dataHome = QString())
+    {
+        const QString words
+            = (dataHome.isEmpty() ? ownDataFolder() : dataHome) + QStringLiteral("/jianwufeihua/内容");
+        QVERIFY(QDir().mkpath(words));
+        QFile file(words + QStringLiteral("/") + QString::fromUtf8(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), qint64(bytes.size()));
     }
@@ -77,4 +98,5 @@ public:
 
 private:
     QString m_previousFolder;
+    QByteArray m_previousDataHome;
 };
