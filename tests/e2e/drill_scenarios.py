@@ -19,6 +19,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from fcitx5_input_method import Fcitx5InputMethod  # noqa: E402
 from pinyin_input_method import InputMethodMissing, PinyinInputMethod  # noqa: E402
 from time_limits import readTable  # noqa: E402
 from trainer_session import StepFailed, TrainerSession  # noqa: E402
@@ -29,7 +30,7 @@ MODE_RADIOS = ("一个字", "两个字", "三个字", "四个字")
 TIME_LIMITS = ()
 # A wait that must pass before "the clock did not start" means anything.
 CLOCK_SILENCE_S = 1.3
-# Tries at drawing an item that libpinyin offers under the hint's letters.
+# Tries at drawing an item that the pinyin engine offers under the hint's letters.
 INPUT_METHOD_ITEM_TRIES = 8
 ANOTHER_ITEM_WAIT_S = 2.0
 ENGINE_START_TIMEOUT_S = 20.0
@@ -291,13 +292,7 @@ OWN_WORD_DRAWS = 12
 
 def ownWordList(program):
     """The learner's own list in ~/.local/share/jianwufeihua/内容/ takes the place of the shipped one."""
-    session = TrainerSession(program)
-    try:
-        own = os.path.join(session.folder, ".local", "share", "jianwufeihua", "内容")
-        os.makedirs(own)
-        with open(os.path.join(own, "两字.txt"), "w", encoding="utf-8") as f:
-            f.write("\n".join(OWN_WORDS) + "\n")
-        session.start()
+    with TrainerSession(program, ownWords={"两字.txt": "\n".join(OWN_WORDS) + "\n"}) as session:
         expect(len(session.caption("当前字词")), 1, "the shipped single characters stay")
         session.click("两个字")
         selectMode(session, "两个字", 2)
@@ -310,8 +305,6 @@ def ownWordList(program):
             session.waitUntil(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
         check(len(seen) > 1, f"only {seen} came in {OWN_WORD_DRAWS} draws")
         answerCorrectly(session, 1)
-    finally:
-        session.stop()
 
 
 def pressEscape(session):
@@ -413,16 +406,20 @@ def commandLine(program):
             expect(session.windowTitles(), ["键舞飞花"], "the window titles")
 
 
-def withPinyinInput(program, drill):
-    """Runs drill(session, inputMethod) on a trainer that gets its keys through ibus-libpinyin, hint on."""
-    reason = PinyinInputMethod.missingReason()
+def withPinyinInput(program, drill, engine=PinyinInputMethod, ownWords=None):
+    """Runs drill(session, inputMethod) on a trainer that gets its keys through a pinyin engine, hint on.
+
+    The engine is ibus-libpinyin (PinyinInputMethod) or fcitx5's pinyin
+    (Fcitx5InputMethod); ownWords are word lists of the learner's own.
+    """
+    reason = engine.missingReason()
     if reason:
         raise InputMethodMissing(reason)
-    inputMethod = PinyinInputMethod()
+    inputMethod = engine()
     session = None
     try:
         inputMethod.start()
-        session = TrainerSession(program, inputMethod.programEnvironment())
+        session = TrainerSession(program, inputMethod.programEnvironment(), ownWords=ownWords)
         session.start()
         inputMethod.switchOn()
         session.click("拼音提示")
@@ -469,6 +466,41 @@ def composedAnswers(session, inputMethod):
     expect(session.caption("错误数"), "1", "the retyped item counts no wrong answer")
 
 
+# Characters a learner types most: each is the first candidate of its pinyin
+# in the common engines, so a draw mostly needs no second try.
+COMMON_CHARACTERS = "的是不我在中人有大这"
+# Longer than the keeper's and the help watch's periods: the composition
+# lives through their ticks.
+COMPOSING_S = 1.2
+
+
+def fcitx5FirstCandidate(program):
+    withPinyinInput(program, firstCandidateAnswers, Fcitx5InputMethod, {"单字.txt": COMMON_CHARACTERS})
+
+
+def firstCandidateAnswers(session, inputMethod):
+    """The item's pinyin composed in fcitx5, held across timer ticks, and its first candidate taken with Space."""
+    for count in (1, 2):
+        item, _ = composeItem(session, inputMethod, firstCandidate=True)
+        time.sleep(COMPOSING_S)
+        expect(inputMethod.composition(), session.caption("小写拼音"), "the composition after the ticks")
+        expect((session.caption("正确数"), session.caption("错误数")), ("" if count == 1 else "1", ""),
+               "a composition in progress is never judged")
+        expect(session.inputText(), "", "a composition in progress is not content")
+        session.key("space")
+        session.waitForCaption("正确数", str(count))
+        session.waitForCaption("奖励情况", rewardLine(count))
+        session.waitForInput("")
+        # Judged once: no second count follows the commit.
+        inputMethod.quiet()
+        expect((session.caption("正确数"), session.caption("错误数")), (str(count), ""),
+               f"counts after committing {item!r}")
+
+
+def fcitx5TakenBack(program):
+    withPinyinInput(program, compositionsTakenBack, Fcitx5InputMethod)
+
+
 def clickAnotherItem(session):
     session.click("换 一 个")
 
@@ -505,7 +537,7 @@ def compositionsTakenBack(session, inputMethod):
 
 
 def awaitComposition(session, inputMethod):
-    """Waits until keys typed into the input box go to libpinyin rather than straight in.
+    """Waits until keys typed into the input box go to the pinyin engine rather than straight in.
 
     The engine starts on first use; until it runs, a letter lands in the box
     (one byte, too short to be judged) and is taken back with Backspace.
@@ -513,7 +545,7 @@ def awaitComposition(session, inputMethod):
     deadline = time.monotonic() + ENGINE_START_TIMEOUT_S
     while time.monotonic() < deadline:
         session.type(PROBE_LETTER)
-        session.waitFor("the probe letter to reach libpinyin or the input box",
+        session.waitFor("the probe letter to reach the engine or the input box",
                         lambda: inputMethod.composition() == PROBE_LETTER or session.inputText() != "",
                         shows=session.inputText)
         composing = inputMethod.composition() == PROBE_LETTER
@@ -523,7 +555,7 @@ def awaitComposition(session, inputMethod):
             return
         session.waitForInput("")
         time.sleep(PROBE_PAUSE_S)
-    raise StepFailed(f"libpinyin took no keys within {ENGINE_START_TIMEOUT_S} s")
+    raise StepFailed(f"the pinyin engine took no keys within {ENGINE_START_TIMEOUT_S} s")
 
 
 def awaitCompositionEnd(session, inputMethod):
@@ -543,12 +575,12 @@ def wrongWordIn(candidates, item):
     return next((i for i, c in enumerate(candidates) if len(c) > 1 and c[0] != item), None)
 
 
-def composeItem(session, inputMethod, withWrongWord=False):
-    """Types the hint's letters of an item that libpinyin offers and returns it with the candidates.
+def composeItem(session, inputMethod, withWrongWord=False, firstCandidate=False):
+    """Types the hint's letters of an item that the engine offers and returns it with the candidates.
 
-    The item must be among the candidates, and withWrongWord a word of
-    another first character too. Other draws are taken back and another item
-    is asked for.
+    The item must be among the candidates (with firstCandidate, the first of
+    them), and withWrongWord a word of another first character too. Other
+    draws are taken back and another item is asked for.
     """
     for _ in range(INPUT_METHOD_ITEM_TRIES):
         item = session.caption("当前字词")
@@ -557,7 +589,8 @@ def composeItem(session, inputMethod, withWrongWord=False):
         if pinyin:
             session.type(pinyin)
             candidates = inputMethod.candidatesFor(pinyin)
-            if item in candidates and (not withWrongWord or wrongWordIn(candidates, item) is not None):
+            offered = candidates[:1] if firstCandidate else candidates
+            if item in offered and (not withWrongWord or wrongWordIn(candidates, item) is not None):
                 return item, candidates
             session.key(*["BackSpace"] * len(pinyin))
             awaitCompositionEnd(session, inputMethod)
@@ -567,7 +600,7 @@ def composeItem(session, inputMethod, withWrongWord=False):
         session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
         expect((session.inputText(), session.caption("错误数")), ("", ""),
                "input and wrong count after asking for another item")
-    raise StepFailed(f"no item in {INPUT_METHOD_ITEM_TRIES} draws was offered by libpinyin under its hint")
+    raise StepFailed(f"no item in {INPUT_METHOD_ITEM_TRIES} draws was offered by the engine under its hint")
 
 
 SCENARIOS = {
@@ -583,6 +616,8 @@ SCENARIOS = {
     "own_words": ownWordList,
     "input_method": pinyinInputMethod,
     "input_method_taken_back": pinyinTakenBack,
+    "fcitx5_first_candidate": fcitx5FirstCandidate,
+    "fcitx5_taken_back": fcitx5TakenBack,
 }
 
 

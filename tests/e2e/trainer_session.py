@@ -36,6 +36,9 @@ UNIT_NAMES = (
 # Menus and menu items every run waits for; a run can name more (the time limits).
 MENU_NAMES = ("文件", "退出", "选择时间", "帮助", "关于", "查看帮助")
 
+# The learner's own word lists, under HOME, which is the session's folder.
+OWN_WORDS_FOLDER = os.path.join(".local", "share", "jianwufeihua", "内容")
+
 CLOCK_PATTERN = re.compile(r"^(\d+) 分 (\d+) 秒$")
 
 
@@ -46,11 +49,13 @@ class StepFailed(AssertionError):
 class TrainerSession:
     """Starts the trainer from a fresh working folder, reads its units and types into it."""
 
-    def __init__(self, program, environment=None, menuItems=(), arguments=()):
+    def __init__(self, program, environment=None, menuItems=(), arguments=(), ownWords=None):
+        """ownWords: word files of the learner's own, by file name, as the text to save in UTF-8."""
         self.program = os.path.abspath(program)
         self.menuNames = MENU_NAMES + tuple(menuItems)
         self.arguments = list(arguments)
         self.folder = tempfile.mkdtemp(prefix="jw-e2e-")
+        self.ownWords = ownWords or {}
         self.environment = self._programEnvironment(environment or {})
         self.process = None
         self.units = {}
@@ -81,6 +86,12 @@ class TrainerSession:
         """Starts the program as a learner would, from another folder, and waits for its window."""
         # Asking for the desktop brings the accessibility bus up before the program looks for it.
         Atspi.get_desktop(0)
+        if self.ownWords:
+            own = os.path.join(self.folder, OWN_WORDS_FOLDER)
+            os.makedirs(own)
+            for name, words in self.ownWords.items():
+                with open(os.path.join(own, name), "w", encoding="utf-8") as f:
+                    f.write(words)
         self._stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
         self.process = subprocess.Popen([self.program, *self.arguments], cwd=self.folder, env=self.environment,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr)
