@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Feeds arbitrary word-file bytes to the word store and the item draw, in
-// every mode, and checks what the drill relies on: the item is a whole
+// Feeds arbitrary word-file bytes through the loader's conversion to the
+// word store and the item draw, in every mode, and checks what the drill
+// relies on: bytes that are not UTF-8 are stored as they are; the item is a whole
 // slice of the store at a multiple of the item length among the first
 // 32,768 slices, or a piece of a store too short for one item; the hint
 // belongs to the item; and a byte range written to the store's selection
@@ -8,12 +9,14 @@
 #include "aids/DrillState.h"
 #include "aids/Pinyin.h"
 #include "aids/PinyinHint.h"
+#include "drill/WordFile.h"
 #include "drill/WordSets.h"
 #include "platform/RandomDraw.h"
 #include "tests/support/RecordingServices.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QStringDecoder>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -115,6 +118,20 @@ void checkSelection(FuzzedDataProvider& input, const Text& content)
     require(store.selectedText() == content.substr(from, expected.length), "the selection reads back its bytes");
 }
 
+// Bytes that are not UTF-8 (as Qt's decoder, which is not the loader's own
+// check, tells) stay as they are; a converted file keeps no line break or
+// space.
+void checkWordFileText(const std::string& file, const Text& content)
+{
+    const Text stored = textOfBytes(file);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    utf8.decode(QByteArrayView(stored.data(), static_cast<qsizetype>(stored.size())));
+    if (utf8.hasError())
+        require(content == stored, "bytes that are not UTF-8 stay as they are");
+    else if (content != stored)
+        require(content.find_first_of(" \t\r\n") == Text::npos, "a converted file keeps no line break or space");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -143,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     drill->state.itemBytes = itemBytes;
-    const Text content = textOfBytes(file);
+    const Text content = WordFile::text(file);
+    checkWordFileText(file, content);
     drill->window.载入字词编辑框.setContent(content);
     require(drill->window.载入字词编辑框.content() == content,
             "the store holds the file up to its first zero byte");
