@@ -2,8 +2,11 @@
 #include "drill/WordFile.h"
 
 #include "platform/Files.h"
+#include "platform/Log.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -63,6 +66,19 @@ bool isAscii(std::string_view bytes)
     return true;
 }
 
+// The GBK text of a word file saved in UTF-8, or nothing when it is not one.
+std::optional<Text> fromUtf8(std::string_view stored)
+{
+    const bool marked = stored.substr(0, byteOrderMark.size()) == byteOrderMark;
+    if (!isUtf8(stored) || (!marked && isAscii(stored)))
+        return std::nullopt;
+    if (marked)
+        stored.remove_prefix(byteOrderMark.size());
+    QString words = QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
+    words.removeIf([](QChar c) { return c.isSpace(); });
+    return toText(words);
+}
+
 } // namespace
 
 QString WordFile::location(const QString& name)
@@ -73,14 +89,22 @@ QString WordFile::location(const QString& name)
 
 Text WordFile::text(std::string_view bytes)
 {
-    const Text stored = textOfBytes(bytes);
-    std::string_view utf8 = stored;
-    const bool marked = utf8.substr(0, byteOrderMark.size()) == byteOrderMark;
-    if (!isUtf8(utf8) || (!marked && isAscii(utf8)))
+    Text stored = textOfBytes(bytes);
+    std::optional<Text> converted = fromUtf8(stored);
+    if (!converted)
         return stored;
-    if (marked)
-        utf8.remove_prefix(byteOrderMark.size());
-    QString words = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    words.removeIf([](QChar c) { return c.isSpace(); });
-    return toText(words);
+    return std::move(*converted);
+}
+
+Text WordFile::read(const QString& name)
+{
+    const QString path = location(name);
+    if (!path.startsWith(QString::fromUtf8(installedFolder)))
+        qCInfo(filesLog, "%s: the learner's own word file", qUtf8Printable(path));
+    Text stored = textOfBytes(readWholeFile(path));
+    std::optional<Text> converted = fromUtf8(stored);
+    if (!converted)
+        return stored;
+    qCInfo(filesLog, "%s: UTF-8, converted to GBK", qUtf8Printable(path));
+    return std::move(*converted);
 }

@@ -22,4 +22,8 @@ QString location(const QString& name);
 // stays byte for byte as it is.
 Text text(std::string_view bytes);
 
+// The word store's text of the word file of that name, from its location.
+// The files log names a learner's own file and a conversion from UTF-8.
+Text read(const QString& name);
+
 } // namespace WordFile

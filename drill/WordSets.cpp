@@ -4,7 +4,6 @@
 #include "aids/DrillState.h"
 #include "aids/PinyinHint.h"
 #include "drill/WordFile.h"
-#include "platform/Files.h"
 #include "platform/RandomDraw.h"
 #include "window/MainWindow.h"
 
@@ -71,7 +70,7 @@ void WordSets::loadWordSet()
 
     // Read anew every time: the learner may have changed the file.
     const char* file = wordFile(m_state.itemBytes);
-    const Text words = file ? WordFile::text(readWholeFile(WordFile::location(QString::fromUtf8(file)))) : Text();
+    const Text words = file ? WordFile::read(QString::fromUtf8(file)) : Text();
     m_window.载入字词编辑框.setContent(words);
     showNextItem();
 }

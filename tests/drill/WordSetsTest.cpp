@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Word sets and the drawn item, on word files the tests write.
 #include "drill/WordSets.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
@@ -245,8 +246,14 @@ void WordSetsTest::ownWordFilesComeFirst()
     f.start(false);
     // File by file: the own list of words, the installed single characters and About.
     QCOMPARE(f.window().显示文字透明标签.caption(), gbk("中"));
+    const LogCapture log;
     f.trainer->wordSets().chooseTwoCharacterWords();
     QCOMPARE(f.window().载入字词编辑框.content(), gbk("大地海洋"));
+    // The files log says which file came from where, and that it was converted.
+    const QString own = QDir(f.folder.filePath(ownFolder)).filePath(QStringLiteral("jianwufeihua/内容/两字.txt"));
+    QCOMPARE(log.of("jianwufeihua.files"),
+             QStringList({ QStringLiteral("jianwufeihua.files: %1: the learner's own word file").arg(own),
+                           QStringLiteral("jianwufeihua.files: %1: UTF-8, converted to GBK").arg(own) }));
     const auto seen = drawMany(f, 100);
     QCOMPARE(seen.size(), std::size_t(2));
     f.window().关于菜单项.action()->trigger();
