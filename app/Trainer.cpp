@@ -28,7 +28,7 @@ Trainer::Trainer(const PlatformServices& services)
     m_hint = std::make_unique<PinyinHint>(*m_window);
     m_wordSets = std::make_unique<WordSets>(*m_window, m_state, m_services.random, *m_hint);
     m_answers = std::make_unique<Answers>(*m_window, m_state, *m_wordSets);
-    m_clock = std::make_unique<SessionClock>(*m_window, m_state, m_services.messageBox);
+    m_clock = std::make_unique<SessionClock>(*m_window, m_state, m_services.messageBox, m_services.clock);
     m_prompt = std::make_unique<SpokenPrompt>(*m_window, m_state);
     m_keeper = std::make_unique<ForegroundKeeper>(*m_window, m_state, m_services.windowSystem);
     m_help = std::make_unique<HelpCommands>(*m_window, m_services.messageBox, m_services.shell, m_services.wait,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "aids/DrillState.h"
+#include "platform/MonotonicClock.h"
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ struct PlatformServices {
     EventWait& wait;
     Shell& shell;
     RandomDraw& random;
+    // Real time for the session clock.
+    MonotonicClock clock;
     // Makes the speech engine; may give none. Called once, on a thread of
     // its own, when the learner first wants speech.
     std::function<std::unique_ptr<SpeechEngine>()> makeSpeechEngine;

@@ -7,6 +7,7 @@
 #include "platform/EventWait.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
+#include "platform/MonotonicClock.h"
 #include "platform/QtMessageBox.h"
 #include "platform/RandomDraw.h"
 #include "platform/SpeechModule.h"
@@ -69,7 +70,7 @@ int main(int, char* argv[])
     QtEventWait wait;
     DesktopShell shell(windowSystem);
     RandomDraw random;
-    Trainer trainer(PlatformServices { windowSystem, messageBox, wait, shell, random,
+    Trainer trainer(PlatformServices { windowSystem, messageBox, wait, shell, random, systemMonotonicMs,
                                        [] { return SpeechModule::makeEngine(); } });
     trainer.onQuit = [] { QApplication::exit(0); };
     trainer.start();

@@ -10,31 +10,47 @@
 #include "window/TimeLimits.h"
 #include "window/TimerPeriods.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
-constexpr double limitTolerance = 1e-7;
+constexpr double msPerSecond = 1000.0;
+// Whole minutes and seconds of a session beyond this would overflow the counters.
+constexpr double longestSessionSeconds = INT_MAX / 60 * 60;
 constexpr auto timeUpText = "时间到了！";
 constexpr auto timeUpTitle = "注意：";
 } // namespace
 
-SessionClock::SessionClock(MainWindow& window, DrillState& state, MessageBox& messageBox)
+SessionClock::SessionClock(MainWindow& window, DrillState& state, MessageBox& messageBox, MonotonicClock clock)
     : m_window(window)
     , m_state(state)
     , m_messageBox(messageBox)
+    , m_clock(std::move(clock))
 {
 }
 
 void SessionClock::tick()
 {
-    if (++m_state.elapsedSeconds == 60) {
-        m_state.elapsedSeconds = 0;
-        ++m_state.elapsedMinutes;
-    }
+    m_beatMs = m_clock();
+    const int before = m_state.elapsedMinutes * 60 + m_state.elapsedSeconds;
+    const int elapsed = elapsedSecondsAt(m_beatMs);
+    m_state.elapsedMinutes = elapsed / 60;
+    m_state.elapsedSeconds = elapsed % 60;
     showFigures();
-    const double elapsed = m_state.elapsedMinutes * 60.0 + m_state.elapsedSeconds;
-    if (std::fabs(elapsed - m_state.timeLimitSeconds) <= limitTolerance)
+    // The tick that first reaches or passes the limit ends the session; a
+    // limit chosen when the session had already reached it never does.
+    if (before < m_state.timeLimitSeconds && elapsed >= m_state.timeLimitSeconds)
         timeUp();
+}
+
+int SessionClock::elapsedSecondsAt(std::int64_t nowMs) const
+{
+    // To the nearest second: a tick a little early or late still counts its
+    // own second. The first tick counts one second, however early it comes.
+    const double seconds = std::round(static_cast<double>(nowMs - m_countedFromMs) / msPerSecond);
+    return static_cast<int>(std::clamp(seconds, 1.0, longestSessionSeconds));
 }
 
 void SessionClock::showFigures()
@@ -58,8 +74,10 @@ void SessionClock::timeUp()
 
 void SessionClock::keyPressedInInput()
 {
-    if (m_window.计时时钟.period() == 0)
+    if (m_window.计时时钟.period() == 0) {
         m_window.计时时钟.setPeriod(TimerPeriods::sessionClockMs);
+        m_countedFromMs = m_beatMs = m_clock();
+    }
 }
 
 void SessionClock::restart()
@@ -68,6 +86,11 @@ void SessionClock::restart()
                               &m_window.速度数标签, &m_window.计时标签 })
         label->setCaption(Text());
     m_window.文字输入编辑框.setContent(Text());
+    // A clock already running keeps its rhythm, so the new session counts
+    // from its last tick; a stopped one starts now.
+    if (m_window.计时时钟.period() == 0)
+        m_beatMs = m_clock();
+    m_countedFromMs = m_beatMs;
     m_window.计时时钟.setPeriod(TimerPeriods::sessionClockMs);
     m_state.elapsedMinutes = 0;
     m_state.elapsedSeconds = 0;

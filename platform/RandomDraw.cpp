@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RandomDraw.h"
 
-#include <ctime>
+#include "platform/MonotonicClock.h"
+
 #include <utility>
 
 namespace {
@@ -13,11 +14,8 @@ constexpr std::uint32_t counterStep = 100;
 
 std::uint32_t RandomDraw::systemTickCount()
 {
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
     // Wraps like a 32-bit millisecond tick count does.
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u
-                                      + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+    return static_cast<std::uint32_t>(systemMonotonicMs());
 }
 
 RandomDraw::RandomDraw(TickSource tickSource)

@@ -154,8 +154,7 @@ void ForegroundKeeperTest::timeUpBoxStaysAnswerable()
         QCOMPARE(w.窗口置顶时钟.period(), 1000);
         f->trainer->keeper().keeperTick();
     };
-    for (int i = 0; i < 300; ++i)
-        f->trainer->clock().tick();
+    f->tickSessionClock(300);
     QCOMPARE(f->messageBox.shown.size(), std::size_t(1));
     QVERIFY(f->desktop.clicks.empty());
 }

@@ -176,6 +176,8 @@ private:
     QtMessageBox m_messageBox;
     QtEventWait m_wait;
     RandomDraw m_random;
+    // The session clock's time, set by the test.
+    std::int64_t m_nowMs = 0;
     std::unique_ptr<DesktopShell> m_shell;
     std::unique_ptr<Trainer> m_trainer;
     std::unique_ptr<PressWatch> m_presses;
@@ -220,8 +222,8 @@ void KeeperX11Test::cleanupTestCase()
 void KeeperX11Test::init()
 {
     m_shell = std::make_unique<DesktopShell>(*m_windows, QStringLiteral(JW_BINARY_DIR));
-    m_trainer
-        = std::make_unique<Trainer>(PlatformServices { *m_windows, m_messageBox, m_wait, *m_shell, m_random, {} });
+    m_trainer = std::make_unique<Trainer>(
+        PlatformServices { *m_windows, m_messageBox, m_wait, *m_shell, m_random, [this] { return m_nowMs; }, {} });
     m_keeperTicks = 0;
     auto keeperTick = window().窗口置顶时钟.onTick;
     window().窗口置顶时钟.onTick = [this, keeperTick] {
@@ -807,8 +809,8 @@ void KeeperX11Test::messageBoxStaysAnswerable()
     QTimer::singleShot(0, this, [this, &seen] { watchBox(seen); });
     if (box == QLatin1String("time-up")) {
         timeLimitItem(window(), " 5 分钟")->action()->trigger();
-        m_trainer->state().elapsedMinutes = 4;
-        m_trainer->state().elapsedSeconds = 59;
+        // The tick five minutes into the session.
+        m_nowMs = 300 * 1000;
         m_trainer->clock().tick();
     } else {
         window().关于菜单项.action()->trigger();

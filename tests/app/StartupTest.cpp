@@ -42,7 +42,7 @@ void StartupTest::createdEventRunsBeforeTheWindowShows()
     TrainerFixture f;
     f.writeFile("单字.txt", gbk("中"));
     f.trainer = std::make_unique<Trainer>(
-        PlatformServices { f.desktop, f.messageBox, f.wait, f.shell, f.random, nullptr });
+        PlatformServices { f.desktop, f.messageBox, f.wait, f.shell, f.random, f.clock, nullptr });
     MainWindow& w = f.window();
     // The timers that run from creation already do, before the created event.
     QCOMPARE(w.发音时钟.period(), 2000);

@@ -24,9 +24,11 @@ private slots:
     void timeUpAtTheLimit();
     void passedLimitDoesNotFire();
     void tickSecondsIntoMinutes();
+    void clockKeepsRealTime_data();
+    void clockKeepsRealTime();
+    void restartKeepsTheRhythm();
 
 private:
-    void tickTimes(int ticks);
     std::unique_ptr<TrainerFixture> f;
 };
 
@@ -38,12 +40,6 @@ void SessionClockTest::init()
 }
 
 void SessionClockTest::cleanup() { f.reset(); }
-
-void SessionClockTest::tickTimes(int ticks)
-{
-    for (int i = 0; i < ticks; ++i)
-        f->trainer->clock().tick();
-}
 
 void SessionClockTest::figures_data()
 {
@@ -78,7 +74,7 @@ void SessionClockTest::figures()
     MainWindow& w = f->window();
     w.正确数标签.setCaption(correct);
     w.错误数标签.setCaption(wrong);
-    tickTimes(seconds);
+    f->tickSessionClock(seconds);
     QCOMPARE(w.计时标签.caption(), time);
     QCOMPARE(w.正确率数标签.caption(), accuracy);
     QCOMPARE(w.速度数标签.caption(), speed);
@@ -86,9 +82,9 @@ void SessionClockTest::figures()
 
 void SessionClockTest::tickSecondsIntoMinutes()
 {
-    tickTimes(59);
+    f->tickSessionClock(59);
     QCOMPARE(f->window().计时标签.caption(), gbk("0 分 59 秒"));
-    tickTimes(1);
+    f->tickSessionClock(1);
     QCOMPARE(f->window().计时标签.caption(), gbk("1 分 0 秒"));
     QCOMPARE(f->state().elapsedSeconds, 0);
     QCOMPARE(f->state().elapsedMinutes, 1);
@@ -98,9 +94,14 @@ void SessionClockTest::firstKeyStartsTheClock()
 {
     MainWindow& w = f->window();
     QCOMPARE(w.计时时钟.period(), 0);
+    f->nowMs = 5000;
     QTest::keyClick(w.文字输入编辑框.lineEdit(), Qt::Key_Left);
     QCOMPARE(w.计时时钟.period(), 1000);
     QTRY_COMPARE_WITH_TIMEOUT(w.计时标签.caption(), gbk("0 分 1 秒"), 2000);
+    // The session counts from the key, not from the trainer's start.
+    f->nowMs = 7000;
+    f->trainer->clock().tick();
+    QCOMPARE(w.计时标签.caption(), gbk("0 分 2 秒"));
 }
 
 void SessionClockTest::restart()
@@ -109,7 +110,7 @@ void SessionClockTest::restart()
     w.正确数标签.setCaption("3");
     w.错误数标签.setCaption("1");
     w.计时时钟.setPeriod(1000);
-    tickTimes(5);
+    f->tickSessionClock(5);
     w.文字输入编辑框.setContent(gbk("王"));
     QCOMPARE(w.错误数标签.caption(), Text("2"));
     w.重开始.onLeftButtonReleased(1, 1, 0);
@@ -119,7 +120,7 @@ void SessionClockTest::restart()
     QCOMPARE(w.文字输入编辑框.content(), Text());
     QCOMPARE(w.计时时钟.period(), 1000);
     QCOMPARE(f->state().elapsedSeconds, 0);
-    tickTimes(1);
+    f->tickSessionClock(1);
     QCOMPARE(w.计时标签.caption(), gbk("0 分 1 秒"));
     QCOMPARE(w.正确率数标签.caption(), Text("0 %"));
 }
@@ -196,9 +197,9 @@ void SessionClockTest::timeUpAtTheLimit()
         QCOMPARE(w.计时标签.caption(), gbk("5 分 0 秒"));
         QCOMPARE(w.速度数标签.caption(), Text("2"));
     };
-    tickTimes(299);
+    f->tickSessionClock(299);
     QVERIFY(f->messageBox.shown.empty());
-    tickTimes(1);
+    f->tickSessionClock(1);
     QCOMPARE(f->messageBox.shown.size(), std::size_t(1));
     QCOMPARE(f->messageBox.shown[0].text, gbk("时间到了！"));
     QCOMPARE(f->messageBox.shown[0].title, gbk("注意："));
@@ -212,17 +213,72 @@ void SessionClockTest::timeUpAtTheLimit()
     QCOMPARE(f->state().timeLimitSeconds, 300);
     // The next key starts a new run from 0 with the old counts.
     QTest::keyClick(w.文字输入编辑框.lineEdit(), Qt::Key_Left);
-    tickTimes(1);
+    f->tickSessionClock(1);
     QCOMPARE(w.计时标签.caption(), gbk("0 分 1 秒"));
     QCOMPARE(w.正确数标签.caption(), Text("10"));
 }
 
 void SessionClockTest::passedLimitDoesNotFire()
 {
-    tickTimes(720);
+    f->tickSessionClock(720);
     timeLimitItem(f->window(), "10 分钟")->action()->trigger();
-    tickTimes(5);
+    f->tickSessionClock(5);
     QVERIFY(f->messageBox.shown.empty());
+}
+
+void SessionClockTest::clockKeepsRealTime_data()
+{
+    // The moments of the ticks after the first key, in ms; the limit chosen
+    // before; what the clock shows after the last tick; which tick (from 0)
+    // brings the time-up message, -1 for none.
+    QTest::addColumn<QList<int>>("ticksMs");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<std::string>("shown");
+    QTest::addColumn<int>("timeUpTick");
+    const QString none = QStringLiteral("无限制");
+    QTest::newRow("a window that keeps up") << QList<int> { 1000, 2000, 3000 } << none << gbk("0 分 3 秒") << -1;
+    QTest::newRow("a busy window loses no time")
+        << QList<int> { 1000, 2000, 30000, 31000 } << none << gbk("0 分 31 秒") << -1;
+    QTest::newRow("a stall across a minute") << QList<int> { 1000, 61000 } << none << gbk("1 分 1 秒") << -1;
+    QTest::newRow("early and late ticks count their own second")
+        << QList<int> { 950, 2040, 2960 } << none << gbk("0 分 3 秒") << -1;
+    QTest::newRow("limit reached on time")
+        << QList<int> { 299000, 300000 } << QStringLiteral(" 5 分钟") << gbk("5 分 0 秒") << 1;
+    QTest::newRow("limit passed in a stall: the next tick")
+        << QList<int> { 299000, 305000 } << QStringLiteral(" 5 分钟") << gbk("5 分 5 秒") << 1;
+}
+
+void SessionClockTest::clockKeepsRealTime()
+{
+    QFETCH(QList<int>, ticksMs);
+    QFETCH(QString, limit);
+    QFETCH(std::string, shown);
+    QFETCH(int, timeUpTick);
+    MainWindow& w = f->window();
+    timeLimitItem(w, limit.toUtf8().constData())->action()->trigger();
+    QTest::keyClick(w.文字输入编辑框.lineEdit(), Qt::Key_Left);
+    for (int i = 0; i < ticksMs.size(); ++i) {
+        f->nowMs = ticksMs[i];
+        f->trainer->clock().tick();
+        QCOMPARE(f->messageBox.shown.size(), std::size_t(i >= timeUpTick && timeUpTick >= 0 ? 1 : 0));
+    }
+    QCOMPARE(w.计时标签.caption(), shown);
+}
+
+void SessionClockTest::restartKeepsTheRhythm()
+{
+    // Restarted between two ticks of a running clock: the next tick shows the
+    // first second and each tick after it one more.
+    MainWindow& w = f->window();
+    QTest::keyClick(w.文字输入编辑框.lineEdit(), Qt::Key_Left);
+    f->tickSessionClock(2);
+    f->nowMs += 600;
+    w.重开始.onLeftButtonReleased(1, 1, 0);
+    f->nowMs -= 600;
+    f->tickSessionClock(1);
+    QCOMPARE(w.计时标签.caption(), gbk("0 分 1 秒"));
+    f->tickSessionClock(1);
+    QCOMPARE(w.计时标签.caption(), gbk("0 分 2 秒"));
 }
 
 QTEST_MAIN(SessionClockTest)

@@ -12,6 +12,7 @@ does not, 77 when it needs something this machine lacks.
 
 import math
 import os
+import signal
 import sys
 import tempfile
 import time
@@ -253,6 +254,30 @@ def modeKeys(program):
         # Tab and the arrow keys are the window's own: none of them starts the clock.
         time.sleep(max(0.0, CLOCK_SILENCE_S - (time.monotonic() - started)))
         expect(session.caption("计时"), "计时器", "keys that moved the focus started the clock")
+
+
+# How long the program is held still, and how far its clock may then be off
+# (the click's delivery, the tick's rhythm and the reading all take a little).
+STALL_S = 5.0
+CLOCK_TOLERANCE_S = 1.5
+
+
+def clockAfterStall(program):
+    """A window that answers nothing for seconds loses none of them on the session clock."""
+    with TrainerSession(program) as session:
+        session.click("重 开 始")
+        started = time.monotonic()
+        session.waitForCaption("计时", "0 分 1 秒")
+        # Held still as a long paste or a slow disk holds it: no event, no tick.
+        os.kill(session.process.pid, signal.SIGSTOP)
+        try:
+            time.sleep(STALL_S)
+        finally:
+            os.kill(session.process.pid, signal.SIGCONT)
+        minutes, seconds = awaitNextTick(session)
+        elapsed = time.monotonic() - started
+        check(abs(minutes * 60 + seconds - elapsed) <= CLOCK_TOLERANCE_S,
+              f"the clock shows {minutes} 分 {seconds} 秒 after {elapsed:.1f} s")
 
 
 def timeLimitSteps(limits):
@@ -609,6 +634,7 @@ SCENARIOS = {
     "wrong_answer_clicks": wrongAnswerAcrossClicks,
     "mode_keys": modeKeys,
     "time_limit": timeLimitMenu,
+    "clock_after_stall": clockAfterStall,
     "quit": waysToQuit,
     "speech": speechOnFirstUse,
     "about_box": aboutBox,

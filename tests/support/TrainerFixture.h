@@ -6,6 +6,7 @@
 // its own (empty unless the test writes into it).
 
 #include "app/Trainer.h"
+#include "drill/SessionClock.h"
 #include "platform/RandomDraw.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/TestText.h"
@@ -27,6 +28,9 @@ public:
     RecordingShell shell;
     std::uint32_t tick = 1000;
     RandomDraw random { [this] { return tick; } };
+    // The session clock's real time, set by the test.
+    std::int64_t nowMs = 0;
+    MonotonicClock clock { [this] { return nowMs; } };
     std::function<std::unique_ptr<SpeechEngine>()> makeSpeechEngine;
     QTemporaryDir folder;
     std::unique_ptr<Trainer> trainer;
@@ -75,7 +79,7 @@ public:
     void start(bool show = true)
     {
         trainer = std::make_unique<Trainer>(
-            PlatformServices { desktop, messageBox, wait, shell, random, makeSpeechEngine });
+            PlatformServices { desktop, messageBox, wait, shell, random, clock, makeSpeechEngine });
         if (show) {
             trainer->start();
             QVERIFY(QTest::qWaitForWindowExposed(&window()));
@@ -85,6 +89,15 @@ public:
     }
 
     MainWindow& window() { return trainer->window(); }
+
+    // Ticks of the session clock on the one-second rhythm of a window that keeps up.
+    void tickSessionClock(int ticks = 1)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            nowMs += 1000;
+            trainer->clock().tick();
+        }
+    }
     DrillState& state() { return trainer->state(); }
 
     // Types text into the input box as keys that each deliver one character.
