@@ -45,6 +45,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// Brings X11's headers, so it comes after Qt's.
+#include "tests/support/X11Properties.h"
 
 namespace {
 
@@ -368,22 +370,7 @@ Viewer KeeperX11Test::waitForViewer(std::int64_t otherThan)
     return viewer;
 }
 
-WindowSystem::WindowId KeeperX11Test::activeWindow()
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_probe, DefaultRootWindow(m_probe), XInternAtom(m_probe, "_NET_ACTIVE_WINDOW", False), 0,
-                       1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
-    WindowSystem::WindowId active = 0;
-    if (data) {
-        if (items == 1)
-            active = *reinterpret_cast<const Window*>(data);
-        XFree(data);
-    }
-    return active;
-}
+WindowSystem::WindowId KeeperX11Test::activeWindow() { return activeWindowOnServer(m_probe); }
 
 // The child of the root that holds the window: the window manager's frame.
 Window KeeperX11Test::topLevelOf(Window window)
@@ -408,21 +395,7 @@ Window KeeperX11Test::topLevelOf(Window window)
 // and resize handles), or else the top-level window that holds it.
 QRect KeeperX11Test::serverFrame(Window window)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_probe, window, XInternAtom(m_probe, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                       XA_CARDINAL, &type, &format, &items, &remaining, &data);
-    std::optional<QMargins> extents;
-    if (data) {
-        if (items == 4 && format == 32) {
-            const auto* edges = reinterpret_cast<const long*>(data);
-            extents = QMargins(static_cast<int>(edges[0]), static_cast<int>(edges[2]), static_cast<int>(edges[1]),
-                               static_cast<int>(edges[3]));
-        }
-        XFree(data);
-    }
+    const std::optional<QMargins> extents = frameExtentsOnServer(m_probe, window);
     const Window frame = extents ? window : topLevelOf(window);
     XWindowAttributes attributes {};
     if (!frame || !XGetWindowAttributes(m_probe, frame, &attributes))
@@ -481,20 +454,7 @@ bool KeeperX11Test::viewable(Window window)
 
 bool KeeperX11Test::keptAbove(Window window)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_probe, window, XInternAtom(m_probe, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
-                       &format, &items, &remaining, &data);
-    bool above = false;
-    if (data) {
-        const Atom wanted = XInternAtom(m_probe, "_NET_WM_STATE_ABOVE", False);
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        above = std::find(atoms, atoms + items, wanted) != atoms + items;
-        XFree(data);
-    }
-    return above;
+    return propertyHoldsAtom(m_probe, window, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
 }
 
 QPoint KeeperX11Test::pointer()

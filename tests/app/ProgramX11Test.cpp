@@ -15,6 +15,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// Brings X11's headers, so it comes after Qt's.
+#include "tests/support/X11Properties.h"
 
 namespace {
 
@@ -125,22 +127,7 @@ WindowSystem::WindowId ProgramX11Test::shownWindow(const QProcess& process, cons
     return 0;
 }
 
-WindowSystem::WindowId ProgramX11Test::activeWindow()
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_probe, DefaultRootWindow(m_probe), XInternAtom(m_probe, "_NET_ACTIVE_WINDOW", False), 0,
-                       1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
-    WindowSystem::WindowId active = 0;
-    if (data) {
-        if (items == 1)
-            active = *reinterpret_cast<const Window*>(data);
-        XFree(data);
-    }
-    return active;
-}
+WindowSystem::WindowId ProgramX11Test::activeWindow() { return activeWindowOnServer(m_probe); }
 
 void ProgramX11Test::waylandNamedStillRunsOnX_data()
 {

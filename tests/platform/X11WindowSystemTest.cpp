@@ -20,6 +20,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// Brings X11's headers, so it comes after Qt's.
+#include "tests/support/X11Properties.h"
 
 namespace {
 
@@ -199,19 +201,8 @@ QRect X11WindowSystemTest::frameOnServer(Window window)
 
 std::vector<Atom> X11WindowSystemTest::wmState(Window window)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_probe, window, XInternAtom(m_probe, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
-                       &format, &items, &remaining, &data);
-    std::vector<Atom> atoms;
-    if (data) {
-        const auto* values = reinterpret_cast<const Atom*>(data);
-        atoms.assign(values, values + items);
-        XFree(data);
-    }
-    return atoms;
+    const auto atoms = property32(m_probe, window, "_NET_WM_STATE", XA_ATOM, 64);
+    return std::vector<Atom>(atoms.begin(), atoms.end());
 }
 
 // A bare window of the test's own connection, never mapped.
@@ -251,22 +242,7 @@ void X11WindowSystemTest::setNetName(Window window, const QByteArray& utf8)
     XSync(m_probe, False);
 }
 
-WindowSystem::WindowId X11WindowSystemTest::activeOnServer()
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_probe, DefaultRootWindow(m_probe), XInternAtom(m_probe, "_NET_ACTIVE_WINDOW", False), 0,
-                       1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
-    WindowSystem::WindowId active = 0;
-    if (data) {
-        if (items == 1)
-            active = *reinterpret_cast<const Window*>(data);
-        XFree(data);
-    }
-    return active;
-}
+WindowSystem::WindowId X11WindowSystemTest::activeOnServer() { return activeWindowOnServer(m_probe); }
 
 unsigned long X11WindowSystemTest::requestsSent()
 {

@@ -14,6 +14,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// Brings X11's headers, so it comes after Qt's.
+#include "tests/support/X11Properties.h"
 
 namespace {
 
@@ -52,40 +54,12 @@ void MainWindowX11Test::cleanupTestCase()
 
 std::optional<QMargins> MainWindowX11Test::toldFrame(Window window)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_probe, window, XInternAtom(m_probe, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                       XA_CARDINAL, &type, &format, &items, &remaining, &data);
-    std::optional<QMargins> frame;
-    if (data) {
-        if (items == 4 && format == 32) {
-            const auto* edges = reinterpret_cast<const long*>(data); // left, right, top, bottom
-            frame = QMargins(static_cast<int>(edges[0]), static_cast<int>(edges[2]), static_cast<int>(edges[1]),
-                             static_cast<int>(edges[3]));
-        }
-        XFree(data);
-    }
-    return frame;
+    return frameExtentsOnServer(m_probe, window);
 }
 
 bool MainWindowX11Test::managerTellsBeforeMapping()
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_probe, DefaultRootWindow(m_probe), XInternAtom(m_probe, "_NET_SUPPORTED", False), 0, 4096,
-                       False, XA_ATOM, &type, &format, &items, &remaining, &data);
-    bool tells = false;
-    if (data) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        tells = std::find(atoms, atoms + items, XInternAtom(m_probe, "_NET_REQUEST_FRAME_EXTENTS", False))
-            != atoms + items;
-        XFree(data);
-    }
-    return tells;
+    return propertyHoldsAtom(m_probe, DefaultRootWindow(m_probe), "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS");
 }
 
 bool MainWindowX11Test::managerRuns()
