@@ -21,7 +21,8 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from fcitx5_input_method import Fcitx5InputMethod  # noqa: E402
-from pinyin_input_method import InputMethodMissing, PinyinInputMethod  # noqa: E402
+from pinyin_input_method import PinyinInputMethod  # noqa: E402
+from private_input_method import InputMethodMissing  # noqa: E402
 from time_limits import readTable  # noqa: E402
 from trainer_session import StepFailed, TrainerSession  # noqa: E402
 

@@ -11,18 +11,13 @@ drill knows when the engine holds exactly the letters typed.
 """
 
 import os
-import shutil
 import subprocess
-import tempfile
 import threading
 import time
 
-from pinyin_input_method import InputMethodMissing
+from private_input_method import POLL_INTERVAL_S, InputMethodMissing, PrivateInputMethod
 
 START_TIMEOUT_S = 20.0
-CANDIDATE_TIMEOUT_S = 10.0
-POLL_INTERVAL_S = 0.05
-QUIET_S = 0.3
 ENGINE = "pinyin"
 PACKAGES = ("fcitx5", "fcitx5-chinese-addons", "fcitx5-frontend-qt6")
 
@@ -71,21 +66,16 @@ ActiveByDefault=True
 """
 
 
-class Fcitx5InputMethod:
+class Fcitx5InputMethod(PrivateInputMethod):
     """Runs fcitx5 with pinyin for one trainer session and chooses candidates."""
 
+    name = "fcitx5"
+
     def __init__(self):
-        self.home = tempfile.mkdtemp(prefix="jw-e2e-fcitx5-")
-        self.daemon = None
-        self.table = []
+        super().__init__("jw-e2e-fcitx5-")
         self.tableShown = False
         self.preedit = ""
         self.commits = []
-        self.updates = 0
-        self._log = None
-        self._lock = threading.RLock()
-        self._loop = None
-        self._thread = None
         self._bus = None
         self._monitor = None
         self._problem = "no answer"
@@ -127,7 +117,7 @@ class Fcitx5InputMethod:
             f.write(CONFIG)
         # The panel first, so that fcitx5 shows its candidates through it from the start.
         self._startPanel()
-        self._log = open(os.path.join(self.home, "fcitx5.log"), "w+")
+        self._openLog("fcitx5.log")
         self.daemon = subprocess.Popen(["fcitx5", "--ui", "kimpanel", "--verbose=*=3"],
                                        env=self._environment(), stdout=self._log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + START_TIMEOUT_S
@@ -141,27 +131,6 @@ class Fcitx5InputMethod:
         if ENGINE not in self._inputMethods():
             raise InputMethodMissing(f"fcitx5 has no {ENGINE} engine (Debian package fcitx5-chinese-addons)")
         return self
-
-    def stop(self):
-        if self._loop:
-            self._loop.quit()
-        if self.daemon and self.daemon.poll() is None:
-            self.daemon.terminate()
-            try:
-                self.daemon.wait(5)
-            except subprocess.TimeoutExpired:
-                self.daemon.kill()
-                self.daemon.wait()
-        if self._log:
-            self._log.close()
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def log(self):
-        if not self._log:
-            return ""
-        self._log.flush()
-        with open(self._log.name) as f:
-            return f.read()
 
     # --- the bus --------------------------------------------------------
 
@@ -272,14 +241,6 @@ class Fcitx5InputMethod:
 
     # --- what the drills use ---------------------------------------------
 
-    def quiet(self):
-        """Waits until fcitx5 has sent the panel and the trainer nothing for a moment."""
-        while True:
-            updates = self.updates
-            time.sleep(QUIET_S)
-            if self.updates == updates:
-                return
-
     def switchOn(self):
         """Makes pinyin the input method of the focused input box."""
         deadline = time.monotonic() + START_TIMEOUT_S
@@ -296,26 +257,6 @@ class Fcitx5InputMethod:
         with self._lock:
             return self.preedit.replace("'", "").replace(" ", "")
 
-    def candidatesFor(self, pinyin):
-        """The candidate list shown once the typed letters are all in the composition."""
-        deadline = time.monotonic() + CANDIDATE_TIMEOUT_S
-        while True:
-            if self.composition() == pinyin and self.table:
-                # The list for the last letter may come after the letter itself:
-                # take it once nothing more comes.
-                self.quiet()
-                with self._lock:
-                    if self.composition() == pinyin and self.table:
-                        return list(self.table)
-                continue
-            if time.monotonic() > deadline:
-                raise AssertionError(f"fcitx5 showed no candidates for {pinyin!r} "
-                                     f"(composition {self.preedit!r})")
-            time.sleep(POLL_INTERVAL_S)
+    def _compositionShown(self):
+        return f"composition {self.preedit!r}"
 
-    def pageKeysFor(self, index):
-        """The keys that commit the candidate at index: page down to its page, then its number."""
-        with self._lock:
-            pageSize = len(self.table)
-        page, place = divmod(index, pageSize)
-        return ["Page_Down"] * page + [str(place + 1)]

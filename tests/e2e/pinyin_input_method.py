@@ -10,38 +10,27 @@ bus and see the candidate list a learner would see, to pick the item from it.
 import os
 import shutil
 import subprocess
-import tempfile
 import threading
 import time
 
+from private_input_method import POLL_INTERVAL_S, InputMethodMissing, PrivateInputMethod
+
 START_TIMEOUT_S = 15.0
-CANDIDATE_TIMEOUT_S = 10.0
-POLL_INTERVAL_S = 0.05
-QUIET_S = 0.3
 ENGINE = "libpinyin"
 
 
-class InputMethodMissing(Exception):
-    """ibus or its pinyin engine is not installed; the reason says which."""
-
-
-class PinyinInputMethod:
+class PinyinInputMethod(PrivateInputMethod):
     """Runs ibus-daemon with libpinyin for one trainer session and chooses candidates."""
 
+    name = "libpinyin"
+
     def __init__(self):
-        self.home = tempfile.mkdtemp(prefix="jw-e2e-ibus-")
-        self.daemon = None
+        super().__init__("jw-e2e-ibus-")
         self.address = None
         self.bus = None
         self.panel = None
-        self.table = []
         self.page_size = 0
         self.auxiliary = ""
-        self.updates = 0
-        self._log = None
-        self._lock = threading.RLock()
-        self._thread = None
-        self._loop = None
         self._panelProblem = "no answer"
 
     @staticmethod
@@ -78,7 +67,7 @@ class PinyinInputMethod:
                 "XDG_CACHE_HOME": os.path.join(self.home, ".cache")}
 
     def start(self):
-        self._log = open(os.path.join(self.home, "ibus.log"), "w+")
+        self._openLog("ibus.log")
         self.daemon = subprocess.Popen(["ibus-daemon", "--xim", "--panel", "disable", "--emoji-extension",
                                         "disable"], env=self._environment(),
                                        stdout=self._log, stderr=subprocess.STDOUT)
@@ -98,27 +87,6 @@ class PinyinInputMethod:
         if ENGINE not in self._engineNames():
             raise InputMethodMissing(f"ibus has no {ENGINE} engine (Debian package ibus-libpinyin)")
         return self
-
-    def stop(self):
-        if self._loop:
-            self._loop.quit()
-        if self.daemon and self.daemon.poll() is None:
-            self.daemon.terminate()
-            try:
-                self.daemon.wait(5)
-            except subprocess.TimeoutExpired:
-                self.daemon.kill()
-                self.daemon.wait()
-        if self._log:
-            self._log.close()
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def log(self):
-        if not self._log:
-            return ""
-        self._log.flush()
-        with open(self._log.name) as f:
-            return f.read()
 
     def _becomePanel(self):
         """Takes the panel's name on the ibus bus, answered from a thread of its own.
@@ -184,14 +152,6 @@ class PinyinInputMethod:
     def _engineNames(self):
         return [engine.get_name() for engine in self.bus.list_engines()]
 
-    def quiet(self):
-        """Waits until the engine has sent the panel nothing for a moment."""
-        while True:
-            updates = self.updates
-            time.sleep(QUIET_S)
-            if self.updates == updates:
-                return
-
     def switchOn(self):
         """Makes libpinyin the engine of the focused input box."""
         deadline = time.monotonic() + START_TIMEOUT_S
@@ -209,24 +169,9 @@ class PinyinInputMethod:
         with self._lock:
             return self.auxiliary.replace("|", "").replace("'", "").replace(" ", "")
 
-    def candidatesFor(self, pinyin):
-        """The candidate list shown once the typed letters are all in the composition."""
-        deadline = time.monotonic() + CANDIDATE_TIMEOUT_S
-        while True:
-            if self.composition() == pinyin and self.table:
-                # The engine may send the list for the last letter after the
-                # letters themselves: take it once nothing more comes.
-                self.quiet()
-                with self._lock:
-                    if self.composition() == pinyin and self.table:
-                        return list(self.table)
-                continue
-            if time.monotonic() > deadline:
-                raise AssertionError(f"libpinyin showed no candidates for {pinyin!r} "
-                                     f"(auxiliary text {self.auxiliary!r})")
-            time.sleep(POLL_INTERVAL_S)
+    def _compositionShown(self):
+        return f"auxiliary text {self.auxiliary!r}"
 
-    def pageKeysFor(self, index):
-        """The keys that commit the candidate at index: page down to its page, then its number."""
-        page, place = divmod(index, self.page_size)
-        return ["Page_Down"] * page + [str(place + 1)]
+    def _pageSize(self):
+        return self.page_size
+
