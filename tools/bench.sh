@@ -32,7 +32,8 @@ if [ -n "$before_revision" ]; then
   before=build-bench-before
   commit=$(git rev-parse "$before_revision^{commit}")
   if [ "$(cat "$before/src/.revision" 2>/dev/null)" != "$commit" ]; then
-    rm -rf "$before/src"
+    # Afresh: the files come with the commit's times, older than any build.
+    rm -rf "$before"
     mkdir -p "$before/src"
     git archive "$commit" | tar -x -C "$before/src"
     echo "$commit" >"$before/src/.revision"
