@@ -34,7 +34,10 @@ TIME_LIMITS = ()
 CLOCK_SILENCE_S = 1.3
 # Tries at drawing an item that the pinyin engine offers under the hint's letters.
 INPUT_METHOD_ITEM_TRIES = 8
-ANOTHER_ITEM_WAIT_S = 2.0
+# A click that draws a new item shows nothing when the draw brings the same
+# item again: it is clicked once more, up to this many times in all.
+REDRAW_CLICKS = 3
+REDRAW_WAIT_S = 10.0
 ENGINE_START_TIMEOUT_S = 20.0
 PROBE_PAUSE_S = 0.2
 PROBE_LETTER = "a"
@@ -101,6 +104,27 @@ def answerCorrectly(session, count):
     session.waitForInput("")
     for unit in ("奖励情况", "小红花", "奖励标记", "判断图片"):
         check(session.isShowing(unit), f"{unit} should show after a correct answer")
+
+
+def clickForAnotherItem(session, unit="换 一 个"):
+    """Clicks a unit that draws a new item and waits until the trainer has drawn it.
+
+    Until the new item shows, the trainer may not have seen the click at all:
+    what reads as before the click (the focus in the input box) says nothing.
+    """
+    item = session.caption("当前字词")
+    for _ in range(REDRAW_CLICKS):
+        session.click(unit)
+        if session.waitUntil(lambda: session.caption("当前字词") != item, REDRAW_WAIT_S):
+            return
+    raise StepFailed(f"{REDRAW_CLICKS} clicks on {unit!r} drew no other item than {item!r}")
+
+
+def clickToTick(session, unit):
+    """Clicks a check box and waits until its tick has turned."""
+    ticked = session.isChecked(unit)
+    session.click(unit)
+    session.waitFor(f"the click to turn the tick of {unit}", lambda: session.isChecked(unit) != ticked)
 
 
 def selectMode(session, radio, characters):
@@ -203,25 +227,31 @@ def spacesAndBackspace(program):
 
 
 # Units clicked after a wrong answer, each handing the focus back to the input
-# box, and the characters of the items after the click.
+# box; the characters of the items after the click; and what shows that the
+# trainer has handled the click: a new item, a turned tick or another mode.
 CLICKS_AFTER_A_WRONG_ANSWER = (
-    ("换 一 个", 1),
-    ("发    音", 1),
-    ("拼音提示", 1),
-    ("一个字", 1),
-    ("两个字", 2),
+    ("换 一 个", 1, "item"),
+    ("发    音", 1, "tick"),
+    ("拼音提示", 1, "tick"),
+    ("一个字", 1, "item"),  # the mode already chosen: its items drawn anew
+    ("两个字", 2, "mode"),
 )
 
 
 def wrongAnswerAcrossClicks(program):
     """A wrong answer stays selected while a click elsewhere has the focus: the next typing replaces it."""
     with TrainerSession(program) as session:
-        for wrongCount, (unit, characters) in enumerate(CLICKS_AFTER_A_WRONG_ANSWER, start=1):
+        for wrongCount, (unit, characters, handled) in enumerate(CLICKS_AFTER_A_WRONG_ANSWER, start=1):
             item = session.caption("当前字词")
             wrong = otherThan(item, ("错", "对") if len(item) == 1 else ("错误", "对错"))
             session.type(wrong)
             session.waitForCaption("错误数", str(wrongCount))
-            session.click(unit)
+            if handled == "item":
+                clickForAnotherItem(session, unit)
+            elif handled == "tick":
+                clickToTick(session, unit)
+            else:
+                session.click(unit)
             if unit in MODE_RADIOS:
                 selectMode(session, unit, characters)
             session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
@@ -528,7 +558,7 @@ def fcitx5TakenBack(program):
 
 
 def clickAnotherItem(session):
-    session.click("换 一 个")
+    clickForAnotherItem(session)
 
 
 def tabAwayAndBack(session):
@@ -620,9 +650,7 @@ def composeItem(session, inputMethod, withWrongWord=False, firstCandidate=False)
                 return item, candidates
             session.key(*["BackSpace"] * len(pinyin))
             awaitCompositionEnd(session, inputMethod)
-        session.click("换 一 个")
-        # The same item may come again; a new one mostly comes at once.
-        session.waitUntil(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
+        clickForAnotherItem(session)
         session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
         expect((session.inputText(), session.caption("错误数")), ("", ""),
                "input and wrong count after asking for another item")
