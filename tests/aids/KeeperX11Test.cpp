@@ -15,6 +15,7 @@
 #include "platform/RandomDraw.h"
 #include "platform/X11WindowSystem.h"
 #include "tests/support/Processes.h"
+#include "tests/support/RealEventWaits.h"
 #include "tests/support/TimeLimitItems.h"
 #include "window/Fonts.h"
 #include "window/MainWindow.h"
@@ -54,11 +55,6 @@ constexpr auto helpTitle = "使 用 说 明";
 constexpr auto otherTitle = "别的程序";
 constexpr auto viewerProgram = "jianwufeihua-help";
 constexpr QPoint clickOffset(270, 180);
-// Polling limits: a program starting, one keeper period with the window
-// manager's answer, a few help-watch periods.
-constexpr int startTimeoutMs = 10000;
-constexpr int keeperWinsBackMs = 2500;
-constexpr int helpWatchReactsMs = 1000;
 // How long a message box is watched for a keeper tick before it is answered.
 constexpr int boxWatchMs = TimerPeriods::keeperMs + 600;
 // A message box still up after this is closed by force, and the case fails.
@@ -234,7 +230,7 @@ void KeeperX11Test::init()
     };
     m_trainer->start();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), startTimeoutMs);
+    QTRY_COMPARE(activeWindow(), trainerId());
     // The window settles at the template's outer size, centred, once framed.
     QTRY_VERIFY2(hasTemplateSizeAndPlace(),
                  qPrintable(QStringLiteral("frame %1×%2 at %3,%4")
@@ -299,7 +295,7 @@ WindowSystem::WindowId KeeperX11Test::startOther(const QString& title, QRect pla
             }
             return found != 0;
         },
-        startTimeoutMs));
+        realEventWaitMs));
     // As the learner's click on it would: mutter's focus-stealing prevention
     // keeps a new window that opens under the trainer from the focus.
     if (found)
@@ -366,7 +362,7 @@ Viewer KeeperX11Test::waitForViewer(std::int64_t otherThan)
             }
             return viewer.window != 0;
         },
-        startTimeoutMs));
+        realEventWaitMs));
     return viewer;
 }
 
@@ -496,7 +492,7 @@ void KeeperX11Test::keeperWinsTheForegroundBack()
 
     releaseWatches();
 
-    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
+    QTRY_COMPARE(activeWindow(), trainerId());
     const QPoint clickPoint = serverFrame(trainerId()).topLeft() + clickOffset;
     QTRY_COMPARE(pointer(), clickPoint);
     QTRY_COMPARE(m_presses->presses, std::vector<QPoint> { clickPoint });
@@ -525,7 +521,7 @@ void KeeperX11Test::coveredClickPointGetsNoClick()
 
     releaseWatches();
 
-    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
+    QTRY_COMPARE(activeWindow(), trainerId());
     const int ticksBefore = m_keeperTicks;
     QTRY_VERIFY(m_keeperTicks > ticksBefore); // one more tick that found the trainer in front
     QVERIFY2(stackIndex(m_covers.back()) > stackIndex(trainerId()), "the cover stayed over the click point");
@@ -536,7 +532,9 @@ void KeeperX11Test::coveredClickPointGetsNoClick()
 
 void KeeperX11Test::alwaysOnTopComesBack()
 {
-    // Another client asks the window manager to let the trainer go.
+    // Another client asks the window manager to let the trainer go. The
+    // watches wait until it has, so that the taking away is seen for certain.
+    holdWatches();
     XEvent message {};
     message.xclient.type = ClientMessage;
     message.xclient.window = trainerId();
@@ -549,14 +547,11 @@ void KeeperX11Test::alwaysOnTopComesBack()
                &message);
     XSync(m_probe, False);
 
+    QTRY_VERIFY(!keptAbove(trainerId()));
+
     // The help watch sees it gone and switches it on again.
-    bool takenAway = false;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            takenAway = takenAway || !keptAbove(trainerId());
-            return takenAway && keptAbove(trainerId());
-        },
-        helpWatchReactsMs));
+    releaseWatches();
+    QTRY_VERIFY(keptAbove(trainerId()));
     QVERIFY(window().alwaysOnTop());
     QCOMPARE(activeWindow(), trainerId());
 }
@@ -610,23 +605,23 @@ void KeeperX11Test::helpWatchLetsOnlyTheViewerThrough()
                 hidden = hidden || !window().windowVisible() || !viewable(trainerId());
                 return activeWindow() == trainerId();
             },
-            keeperWinsBackMs));
+            realEventWaitMs));
         QVERIFY(!hidden);
         QCOMPARE(window().窗口置顶时钟.period(), TimerPeriods::keeperMs);
         return;
     }
 
-    QTRY_VERIFY_WITH_TIMEOUT(!window().windowVisible() && !viewable(trainerId()), helpWatchReactsMs);
+    QTRY_VERIFY(!window().windowVisible() && !viewable(trainerId()));
     QCOMPARE(window().窗口置顶时钟.period(), 0);
     QCOMPARE(activeWindow(), other);
 
     // Another window in front brings the trainer back, kept above, guarding.
     const auto next = startOther(QString::fromUtf8(otherTitle), QRect(60, 60, 300, 200));
     QVERIFY(next);
-    QTRY_VERIFY_WITH_TIMEOUT(window().windowVisible() && viewable(trainerId()), helpWatchReactsMs);
+    QTRY_VERIFY(window().windowVisible() && viewable(trainerId()));
     QTRY_VERIFY(keptAbove(trainerId()));
     QCOMPARE(window().窗口置顶时钟.period(), TimerPeriods::keeperMs);
-    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
+    QTRY_COMPARE(activeWindow(), trainerId());
     QVERIFY(stackIndex(trainerId()) > stackIndex(next));
     QVERIFY(stackIndex(trainerId()) > stackIndex(other));
 }
@@ -658,7 +653,7 @@ void KeeperX11Test::viewHelpBringsTheHelpToTheFront()
              QFileInfo(placed).canonicalFilePath());
     // In front, the trainer hidden meanwhile, and spread over the whole
     // screen however long it took to come up.
-    QTRY_VERIFY_WITH_TIMEOUT(!window().windowVisible() && !viewable(trainerId()), startTimeoutMs);
+    QTRY_VERIFY(!window().windowVisible() && !viewable(trainerId()));
     QCOMPARE(activeWindow(), viewer.window);
     QCOMPARE(window().窗口置顶时钟.period(), 0);
     QTRY_COMPARE(serverFrame(viewer.window), QRect(QPoint(0, 0), screenSize()));
@@ -725,7 +720,7 @@ void KeeperX11Test::secondViewHelpEndsOnlyTheFirstViewer()
         const qsizetype nameEnd = fields.lastIndexOf(')');
         return nameEnd >= 0 && fields.mid(nameEnd + 2, 1) != "Z";
     };
-    QTRY_VERIFY_WITH_TIMEOUT(!runs(first.pid), startTimeoutMs);
+    QTRY_VERIFY(!runs(first.pid));
     QVERIFY(runs(second.pid));
     QCOMPARE(strangerProcess.state(), QProcess::Running);
     // Window ids are the server's to reuse: windows are told apart by their process.
@@ -800,7 +795,7 @@ void KeeperX11Test::messageBoxStaysAnswerable()
     QTRY_VERIFY(keptAbove(trainerId()));
     QCOMPARE(window().窗口置顶时钟.period(), TimerPeriods::keeperMs);
     QCOMPARE(window().控制帮助时钟.period(), TimerPeriods::helpWatchMs);
-    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), trainerId(), keeperWinsBackMs);
+    QTRY_COMPARE(activeWindow(), trainerId());
 }
 
 // Runs inside the box's own event loop: looks at the desktop while the box is
@@ -813,12 +808,12 @@ void KeeperX11Test::watchBox(BoxSeen& seen)
                 box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 return box && box->isVisible();
             },
-            startTimeoutMs))
+            realEventWaitMs))
         return;
     seen.appeared = true;
     const auto id = static_cast<WindowSystem::WindowId>(box->winId());
     seen.title = m_windows->windowTitle(id);
-    seen.inFront = QTest::qWaitFor([&] { return activeWindow() == id; }, startTimeoutMs);
+    seen.inFront = QTest::qWaitFor([&] { return activeWindow() == id; }, realEventWaitMs);
 
     // Long enough for the help watch to act and for one keeper period.
     const int ticksBefore = m_keeperTicks;

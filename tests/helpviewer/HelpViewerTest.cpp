@@ -6,6 +6,7 @@
 // front of the window the learner used, under each window manager at hand.
 #include "platform/DesktopShell.h"
 #include "platform/X11WindowSystem.h"
+#include "tests/support/RealEventWaits.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -28,11 +29,11 @@ const QString viewer = QStringLiteral(JW_BINARY_DIR "/jianwufeihua-help");
 const QString helpFile = QStringLiteral(JW_BINARY_DIR "/help.chm");
 const QString loopingHelpFile = QStringLiteral(LOOPING_HELP_FILE);
 const QString helpTitle = QStringLiteral("使 用 说 明");
-constexpr int windowWaitMs = 15000;
-constexpr int exitWaitMs = 10000;
+constexpr int windowWaitMs = realEventWaitMs;
+constexpr int exitWaitMs = realEventWaitMs;
 // The viewer gives up 10 s after its start when no window came up.
-constexpr int giveUpWaitMs = 20000;
-constexpr int windowManagerWaitMs = 15000;
+constexpr int giveUpWaitMs = 10000 + realEventWaitMs;
+constexpr int windowManagerWaitMs = realEventWaitMs;
 // How long a refused file is watched for a window before the viewer ends.
 constexpr int pollMs = 50;
 constexpr QRect learnersWindow(100, 100, 523, 375);

@@ -7,6 +7,7 @@
 #include "platform/X11WindowSystem.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Processes.h"
+#include "tests/support/RealEventWaits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr auto helpTitle = "使 用 说 明";
 constexpr auto viewerName = "jianwufeihua-help";
-constexpr int startTimeoutMs = 10000;
 // How long a call that should start nothing is given to start something
 // anyway before the record is read.
 constexpr int quietMs = 500;
@@ -147,7 +147,7 @@ qint64 DesktopShellTest::waitForViewerTitled(const QString& title)
                     found = pid;
             return found != 0;
         },
-        startTimeoutMs));
+        realEventWaitMs));
     return found;
 }
 
@@ -292,7 +292,7 @@ void DesktopShellTest::filesGoToTheirPrograms()
     QVERIFY2(isNumber && launched > 0, startupId.constData());
     const quint32 now = m_windows->serverTime();
     QVERIFY(launched <= now);
-    QVERIFY(now - launched < static_cast<quint32>(startTimeoutMs + quietMs));
+    QVERIFY(now - launched < static_cast<quint32>(realEventWaitMs + quietMs));
 }
 
 void DesktopShellTest::endsOnlyItsOwnViewer_data()
@@ -343,7 +343,7 @@ void DesktopShellTest::endsOnlyItsOwnViewer()
                 const auto windows = titled(earlierViewerTitle);
                 return std::any_of(windows.begin(), windows.end(), [&](const auto& w) { return w.second == pid; });
             }(),
-            startTimeoutMs);
+            realEventWaitMs);
         viewers.push_back(pid);
     }
     std::int64_t otherPid = 0;
@@ -360,7 +360,7 @@ void DesktopShellTest::endsOnlyItsOwnViewer()
                         return true;
                 return false;
             }(),
-            startTimeoutMs);
+            realEventWaitMs);
     }
 
     const LogCapture log;

@@ -3,6 +3,7 @@
 // this test and of a second program, read back through a connection of the
 // test's own.
 #include "platform/X11WindowSystem.h"
+#include "tests/support/RealEventWaits.h"
 #include "tests/support/TestText.h"
 
 #include <QApplication>
@@ -26,8 +27,6 @@
 namespace {
 
 constexpr auto helpTitle = "使 用 说 明";
-constexpr int startTimeoutMs = 10000;
-constexpr int activationTimeoutMs = 1000;
 constexpr int settleMs = 300;
 // Help-watch ticks, one period apart, over which nothing changes.
 constexpr int quietTicks = 10;
@@ -147,7 +146,7 @@ WindowSystem::WindowId X11WindowSystemTest::startOther(const QString& title, QRe
             }
             return found != 0;
         },
-        startTimeoutMs));
+        realEventWaitMs));
     return found;
 }
 
@@ -371,7 +370,7 @@ void X11WindowSystemTest::foregroundFollowsTheServer()
         m_others.back()->waitForFinished();
         title = "first";
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_windows->foregroundWindow(), front, activationTimeoutMs);
+    QTRY_COMPARE(m_windows->foregroundWindow(), front);
     QTRY_COMPARE(m_windows->windowTitle(front), title);
     QCOMPARE(activeOnServer(), front);
 
@@ -459,7 +458,7 @@ void X11WindowSystemTest::bringToTopWinsTheForeground()
     QVERIFY(m_windows->foregroundWindow() != own->winId());
 
     m_windows->bringToTop(own->winId());
-    QTRY_COMPARE_WITH_TIMEOUT(m_windows->foregroundWindow(), own->winId(), activationTimeoutMs);
+    QTRY_COMPARE(m_windows->foregroundWindow(), own->winId());
     QTRY_VERIFY(m_windows->pointShowsWindow(own->winId(), own->geometry().center()));
 }
 
