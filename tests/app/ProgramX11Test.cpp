@@ -3,6 +3,7 @@
 // a window manager: on the X display whatever Qt platform the environment
 // names, and one trainer a display.
 #include "platform/X11WindowSystem.h"
+#include "tests/support/RealEventWaits.h"
 #include "window/MainWindow.h"
 
 #include <QGuiApplication>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int startTimeoutMs = 15000;
 constexpr QRect besideTheTrainer(20, 20, 300, 200);
 
 } // namespace
@@ -146,7 +146,7 @@ void ProgramX11Test::waylandNamedStillRunsOnX()
                                        QStringLiteral("WAYLAND_DISPLAY=jw-no-compositor"),
                                        QStringLiteral("XDG_SESSION_TYPE=wayland") });
     QVERIFY(trainer.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(shownWindow(trainer, gbk(MainWindow::caption)) != 0, startTimeoutMs);
+    QTRY_VERIFY(shownWindow(trainer, gbk(MainWindow::caption)) != 0);
     QCOMPARE(trainer.state(), QProcess::Running);
 }
 
@@ -155,20 +155,19 @@ void ProgramX11Test::secondStartHandsOverToTheFirst()
     QProcess& first = startTrainer();
     QVERIFY(first.waitForStarted());
     WindowSystem::WindowId firstWindow = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((firstWindow = shownWindow(first, gbk(MainWindow::caption))) != 0, startTimeoutMs);
+    QTRY_VERIFY((firstWindow = shownWindow(first, gbk(MainWindow::caption))) != 0);
     // Frozen, its own keeper cannot win the foreground back: only the
     // second start can bring it to the front.
     QCOMPARE(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
     QProcess& other = startOther();
     WindowSystem::WindowId otherWindow = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((otherWindow = shownWindow(other, toText(QStringLiteral("别的程序")))) != 0,
-                             startTimeoutMs);
+    QTRY_VERIFY((otherWindow = shownWindow(other, toText(QStringLiteral("别的程序")))) != 0);
     m_windows->bringToTop(otherWindow);
     QTRY_COMPARE(activeWindow(), otherWindow);
 
     QProcess& second = startTrainer();
 
-    QVERIFY2(second.waitForFinished(startTimeoutMs), "a second trainer runs");
+    QVERIFY2(second.waitForFinished(realEventWaitMs), "a second trainer runs");
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE(activeWindow(), firstWindow);
@@ -180,14 +179,14 @@ void ProgramX11Test::crashedRunDoesNotStopANewStart()
 {
     QProcess& crashed = startTrainer();
     QVERIFY(crashed.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(shownWindow(crashed, gbk(MainWindow::caption)) != 0, startTimeoutMs);
+    QTRY_VERIFY(shownWindow(crashed, gbk(MainWindow::caption)) != 0);
     crashed.kill(); // no clean-up: its lock stays behind
     QVERIFY(crashed.waitForFinished());
 
     QProcess& next = startTrainer();
 
     QVERIFY(next.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(shownWindow(next, gbk(MainWindow::caption)) != 0, startTimeoutMs);
+    QTRY_VERIFY(shownWindow(next, gbk(MainWindow::caption)) != 0);
     QCOMPARE(next.state(), QProcess::Running);
 }
 
