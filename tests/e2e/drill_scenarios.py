@@ -38,6 +38,8 @@ INPUT_METHOD_ITEM_TRIES = 8
 # item again: it is clicked once more, up to this many times in all.
 REDRAW_CLICKS = 3
 REDRAW_WAIT_S = 10.0
+# How long a draw from a short list is given to bring another item.
+ANOTHER_ITEM_WAIT_S = 2.0
 ENGINE_START_TIMEOUT_S = 20.0
 PROBE_PAUSE_S = 0.2
 PROBE_LETTER = "a"
