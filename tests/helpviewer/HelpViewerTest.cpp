@@ -163,7 +163,22 @@ void HelpViewerTest::opensOverTheWholeScreen()
     const auto window = waitForWindow(helpTitle, process);
     QVERIFY2(window, "no window titled with the help file's title came up");
     QCOMPARE(netWmName(window), helpTitle);
-    QTRY_COMPARE(windows_->frameGeometry(window), wholeScreen());
+    // The frame is read in several requests: while the window manager still
+    // places it, one reading can mix two placements. Placed is when two
+    // readings in a row agree.
+    QRect frame;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const QRect before = frame;
+                     frame = windows_->frameGeometry(window);
+                     return frame == wholeScreen() && before == frame;
+                 },
+                 realEventWaitMs),
+             qPrintable(QStringLiteral("the frame stays at %1,%2 %3x%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
 
     // Close it as a learner would, with the window manager's close key.
     windows_->bringToTop(window);
