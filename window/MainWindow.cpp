@@ -31,7 +31,7 @@ constexpr QMargins assumedFrame(3, 25, 3, 3);
 // How often, and how long, a shown window's frame is looked for again when
 // the window manager has not told it yet.
 constexpr int frameRetryMs = 50;
-constexpr int frameRetries = 20;
+constexpr int frameRetries = 100;
 
 QFont face(const char* family, int pixels)
 {
@@ -197,13 +197,12 @@ void MainWindow::fitToAnnouncedFrame()
     // manager to tell its frame before the learner sees anything.
     const auto window = static_cast<WindowSystem::WindowId>(winId());
     if (m_windowSystem.available()) {
-        if (const auto frame = m_windowSystem.windowFrame(window)) {
+        if (const auto frame = m_windowSystem.windowFrame(window))
             fitToFrame(*frame / devicePixelRatio());
-            return;
-        }
     }
     // The manager frames the window before it maps it: the first exposure
-    // has the real frame to fit to.
+    // has the real frame to fit to, and to place the window by, where the
+    // manager told none before the map or placed the window otherwise.
     windowHandle()->installEventFilter(this);
 }
 
@@ -227,8 +226,10 @@ void MainWindow::fitToShownFrame(int retries)
             QTimer::singleShot(frameRetryMs, this, [this, retries] { fitToShownFrame(retries - 1); });
         return;
     }
-    if (*frame / devicePixelRatio() != m_frame)
-        fitToFrame(*frame / devicePixelRatio());
+    // Fitted and placed again even when the frame is the one fitted to: a
+    // busy manager (mutter) may have placed the window by its frame's corner
+    // before it told the frame, a title bar too high.
+    fitToFrame(*frame / devicePixelRatio());
 }
 
 void MainWindow::centreOnScreen()
