@@ -6,7 +6,7 @@
 #
 # Draws the pages' two pictures (help/images/*.png), compiles help/help.hhp
 # with chmcmd (Free Pascal's CHM compiler, Debian fp-utils: run
-# "tools/packages.sh install tools") and writes help/help.chm, which is
+# "tools/packages.sh install helpfile") and writes help/help.chm, which is
 # committed beside its sources. The project file and the pages are GBK: the
 # compiler copies the title's bytes into the help file unchanged, and the
 # viewer reads them back through the language code 0x804.
@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 help="$here/help"
 
 fail() { echo "make_help.sh: $*" >&2; exit 1; }
-command -v chmcmd >/dev/null || fail "chmcmd not found; install it with: tools/packages.sh install tools"
+command -v chmcmd >/dev/null || fail "chmcmd not found; install it with: tools/packages.sh install helpfile"
 command -v python3 >/dev/null || fail "python3 not found; install it with: tools/packages.sh install tools"
 
 work=$(mktemp -d)
