@@ -1,34 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up time and memory: a bare Qt window of the
 // trainer's size with a menu bar of three menus, and nothing else. Built a
-// second time with JW_DRAW_CJK, it also draws one line in the serif CJK
-// face and one in the sans CJK face that the trainer's template uses: the
-// least any window with the template's look pays for its two faces.
+// second time with JW_DRAW_CJK, it maps the template's faces as the trainer
+// does and draws one line in each face the trainer's first frame draws in
+// (宋体, the default GUI font, 黑体): the least any window with the
+// template's look pays for its faces.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#ifdef JW_DRAW_CJK
+#include "window/Fonts.h"
+#endif
 
 namespace {
 constexpr int windowWidth = 523;
 constexpr int windowHeight = 375;
 constexpr auto windowTitle = "bare window";
 #ifdef JW_DRAW_CJK
-constexpr auto serifFace = "Noto Serif CJK SC";
-constexpr auto sansFace = "Noto Sans CJK SC";
-constexpr int serifPixels = 56;
-constexpr int sansPixels = 12;
 constexpr auto serifLine = "键舞飞花";
-constexpr auto sansLine = "提示：在方框中打出相同的字。";
+constexpr auto guiLine = "提示：在方框中打出相同的字。";
+constexpr auto heiLine = "天天练一练，打字又快又准！";
 
-QLabel* line(QWidget* parent, const char* face, int pixels, const char* text, int top)
+QLabel* line(QWidget* parent, const QFont& font, const char* text, int top)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
-    QFont font(QString::fromUtf8(face));
-    font.setPixelSize(pixels);
     label->setFont(font);
     label->move(8, top);
     return label;
+}
+
+QFont face(const char* family, int pixels)
+{
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(pixels);
+    return font;
 }
 #endif
 } // namespace
@@ -36,6 +42,9 @@ QLabel* line(QWidget* parent, const char* face, int pixels, const char* text, in
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+#ifdef JW_DRAW_CJK
+    Fonts::install();
+#endif
     QMainWindow window;
     window.setWindowTitle(QString::fromUtf8(windowTitle));
     window.menuBar()
@@ -46,8 +55,9 @@ int main(int argc, char** argv)
 #ifdef JW_DRAW_CJK
     auto* client = new QWidget(&window);
     window.setCentralWidget(client);
-    line(client, serifFace, serifPixels, serifLine, 20);
-    line(client, sansFace, sansPixels, sansLine, 120);
+    line(client, face("宋体", 56), serifLine, 20);
+    line(client, QApplication::font(), guiLine, 120);
+    line(client, face("黑体", 14), heiLine, 160);
 #endif
     window.setFixedSize(windowWidth, windowHeight);
     window.show();

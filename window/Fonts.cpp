@@ -21,7 +21,12 @@ void install()
     QFont::insertSubstitutions(QStringLiteral("宋体"), serif);
     QFont::insertSubstitutions(QStringLiteral("黑体"), hei);
 
-    QFont gui(sans.first());
+    // The dialog font of a Chinese Windows desktop has half-width letters,
+    // digits and spaces as well, and the template's captions are spaced for
+    // them: "正 确 率：" as wide as "正确速度：", "发    音" as "拼音提示".
+    // The same cut serves, so the window draws in two faces, not three.
+    QFont gui;
+    gui.setFamilies(hei);
     gui.setPixelSize(guiFontPixels);
     QApplication::setFont(gui);
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 // The window template names the Windows faces "宋体" and "黑体"; these map to
-// the CJK faces a Debian desktop has, and the default GUI font becomes a
-// CJK sans face at the size of a Windows dialog font.
+// the CJK faces a Debian desktop has, and the default GUI font becomes the
+// face of 黑体 at the size of a Windows dialog font.
 namespace Fonts {
 
 constexpr int guiFontPixels = 12;
