@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Resident memory of a long session: the trainer's memory after start-up
-// and over 100,000 correct answers, each repainted, in process on the real
+// and over 100,000 correct answers, the input box painted with each typed
+// item before it is counted and the window after, in process on the real
 // window, drawing items from the shipped file of 3,755 single characters
 // in the template's own faces. Prints the memory (all, anonymous, file
 // pages) at the start and after 1,000, 25,000, 50,000, 75,000 and 100,000
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     report(0);
     long peak = BenchTrainer::residentKiB();
     for (long i = 1; i <= answers; ++i) {
-        if (!bench.answerCorrectly()) {
+        if (!bench.answerCorrectly(BenchTrainer::Typed::Shown)) {
             std::fprintf(stderr, "answer-memory: answer %ld was not judged correct\n", i);
             return 1;
         }

@@ -66,11 +66,13 @@ BenchTrainer::~BenchTrainer()
 
 MainWindow& BenchTrainer::window() { return m_trainer->window(); }
 
-bool BenchTrainer::answerCorrectly()
+bool BenchTrainer::answerCorrectly(Typed typed)
 {
     MainWindow& w = window();
     w.文字输入编辑框.setContent(w.显示文字透明标签.caption());
     const bool correct = w.计数时钟.period() == TimerPeriods::countingMs;
+    if (typed == Typed::Shown)
+        w.文字输入编辑框.widget()->repaint();
     m_trainer->answers().awardFlower();
     return correct;
 }

@@ -31,9 +31,12 @@ public:
     MainWindow& window();
 
     // Types the current item as the whole input and counts it, as the
-    // counting timer's tick would: judge, award, next item. False when the
-    // answer was not judged correct.
-    bool answerCorrectly();
+    // counting timer's tick would: judge, award, next item. With
+    // Typed::Shown the box is repainted between the judgement and the
+    // award, as in a drill, where the tick comes after the box has shown
+    // what was typed. False when the answer was not judged correct.
+    enum class Typed { Unpainted, Shown };
+    bool answerCorrectly(Typed typed = Typed::Unpainted);
 
     // The process's resident memory in KiB, from /proc/self/status: all of
     // it (VmRSS), or its anonymous or file-backed part (RssAnon, RssFile).

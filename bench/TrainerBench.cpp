@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drill's own work, in process, on the real window: one answer from
 // judgement to the next item, on a small and a large word store; the
-// session clock's tick; loading a large word file; a long paste into the
+// window's repaint, also after Qt has let go of its glyphs; the session
+// clock's tick; loading a large word file; a long paste into the
 // input box.
 #include "bench/BenchTrainer.h"
 
 #include "drill/SessionClock.h"
 #include "drill/WordSets.h"
+#include "window/GlyphBudget.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -43,6 +45,25 @@ BENCHMARK(oneAnswer)
     ->ArgNames({ "store", "shown" })
     ->ArgsProduct({ { smallStore, largeStore }, { 0, 1 } })
     ->Unit(benchmark::kMicrosecond);
+
+// The whole window repainted; with "released" Qt first lets go of its
+// glyphs, as it does once the item and the box have drawn so many distinct
+// characters, and renders everything shown afresh.
+void windowRepaint(benchmark::State& state)
+{
+    BenchTrainer bench(smallStore);
+    if (!bench.ready()) {
+        state.SkipWithError("the trainer did not start");
+        return;
+    }
+    const bool released = state.range(0) != 0;
+    for (auto _ : state) {
+        if (released)
+            bench.window().glyphBudget().releaseNow();
+        bench.window().repaint();
+    }
+}
+BENCHMARK(windowRepaint)->ArgName("released")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One second of the session clock: elapsed time, accuracy and speed.
 void sessionTick(benchmark::State& state)

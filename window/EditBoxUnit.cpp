@@ -50,6 +50,9 @@ public:
             hideSelection();
     }
 
+    // The input method's composition, drawn at the caret.
+    QString preedit() const { return m_preedit; }
+
     // The selected text, shown or hidden.
     QString heldSelectedText() const
     {
@@ -81,6 +84,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         const bool composing = !event->preeditString().isEmpty() || !event->commitString().isEmpty();
+        m_preedit = event->preeditString();
         if (composing && onInputMethodKey)
             onInputMethodKey();
         QLineEdit::inputMethodEvent(event);
@@ -110,6 +114,7 @@ private:
     void hideSelection() { hideSelection(shownSelection()); }
 
     Selection m_hidden;
+    QString m_preedit;
 };
 
 EditBoxUnit::EditBoxUnit(QWidget* parent, const QString& accessibleName)
@@ -134,6 +139,8 @@ EditBoxUnit::EditBoxUnit(QWidget* parent, const QString& accessibleName)
 QLineEdit* EditBoxUnit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
 
 InputLineEdit* EditBoxUnit::inputLineEdit() const { return static_cast<InputLineEdit*>(widget()); }
+
+QString EditBoxUnit::shownText() const { return lineEdit()->text() + inputLineEdit()->preedit(); }
 
 Text EditBoxUnit::content() const { return toText(lineEdit()->text()); }
 

@@ -39,6 +39,8 @@ public:
     std::function<void()> onContentChanged;
 
     QLineEdit* lineEdit() const;
+    // What the box draws: its text and the input method's composition.
+    QString shownText() const;
 
 private:
     InputLineEdit* inputLineEdit() const;

@@ -3,12 +3,14 @@
 
 #include "window/CaretRest.h"
 #include "window/EventDispatch.h"
+#include "window/GlyphBudget.h"
 #include "window/TimeLimits.h"
 #include "window/TimerPeriods.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -21,6 +23,9 @@ namespace {
 
 constexpr auto songFace = "宋体";
 constexpr auto heiFace = "黑体";
+// How many distinct characters the item and the input box may have drawn in
+// their 56-pixel face (about 3 KiB each) before Qt lets go of the glyphs.
+constexpr int largeGlyphLimit = 256;
 // The client area below the menu bar holds every unit at its place: it is
 // never smaller than this, whatever frame the window manager draws.
 constexpr int clientWidth = 505;
@@ -129,9 +134,18 @@ MainWindow::MainWindow(WindowSystem& windowSystem)
     stackUnits();
     m_dispatch = std::make_unique<EventDispatch>(*this);
     m_caretRest = std::make_unique<CaretRest>(*文字输入编辑框.widget());
+    watchLargeGlyphs();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::watchLargeGlyphs()
+{
+    m_glyphBudget = std::make_unique<GlyphBudget>(largeGlyphLimit);
+    const auto* item = static_cast<const QLabel*>(显示文字透明标签.widget());
+    m_glyphBudget->watch(显示文字透明标签.widget(), [item] { return item->text(); });
+    m_glyphBudget->watch(文字输入编辑框.widget(), [this] { return 文字输入编辑框.shownText(); });
+}
 
 Text MainWindow::linkSlogan() { return gbk("键舞飞花：天天练一练，打字又快又准！欢迎光临我们的网上商店~"); }
 

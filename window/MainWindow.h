@@ -22,6 +22,7 @@
 
 class CaretRest;
 class EventDispatch;
+class GlyphBudget;
 
 // The trainer's one window, built from its template: every unit with its
 // place, look and first settings, the menu bar and the five timers. The
@@ -51,6 +52,9 @@ public:
 
     // How often a press started dragging the window.
     int dragsStarted() const;
+
+    // What bounds the glyphs kept for the item and the input box.
+    GlyphBudget& glyphBudget() { return *m_glyphBudget; }
 
     // Runs the created event, then shows and activates the window.
     std::function<void()> onCreated;
@@ -143,6 +147,7 @@ private:
     void placeUnits();
     void lookUnits();
     void stackUnits();
+    void watchLargeGlyphs();
     void centreOnScreen();
 
     // The X11 calls behind always-on-top, showing and the outer frame.
@@ -151,6 +156,8 @@ private:
     std::unique_ptr<EventDispatch> m_dispatch;
     // Lets the input box's caret rest while the learner types nothing.
     std::unique_ptr<CaretRest> m_caretRest;
+    // Bounds the rendered glyphs of the item's and the input box's face.
+    std::unique_ptr<GlyphBudget> m_glyphBudget;
     // The always-on-top setting as the handlers last wrote it.
     bool m_alwaysOnTop = true;
     // The frame the window is sized for.
