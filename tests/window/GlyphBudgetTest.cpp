@@ -66,7 +66,8 @@ void GlyphBudgetTest::drawnAlikeAfterRelease_data()
 }
 
 // What Qt draws once it has let go of its glyphs, and again after a second
-// release (fonts found afresh), is what it drew before.
+// release (fonts found afresh), is what it drew before: the item, the box,
+// and the whole window with the other faces.
 void GlyphBudgetTest::drawnAlikeAfterRelease()
 {
     QFETCH(Text, item);
@@ -75,10 +76,12 @@ void GlyphBudgetTest::drawnAlikeAfterRelease()
     w.文字输入编辑框.setContent(item);
     const QImage label = drawn(w.显示文字透明标签.widget());
     const QImage box = drawn(w.文字输入编辑框.widget());
+    const QImage window = drawn(&w);
     for (int release = 1; release <= 2; ++release) {
         w.glyphBudget().releaseNow();
         QCOMPARE(drawn(w.显示文字透明标签.widget()), label);
         QCOMPARE(drawn(w.文字输入编辑框.widget()), box);
+        QCOMPARE(drawn(&w), window);
     }
 }
 
@@ -122,7 +125,8 @@ void GlyphBudgetTest::facesFoundAfreshAtEachRelease()
     }
 }
 
-// The box's typed text and the input method's composition both count.
+// The box's typed text and the input method's composition both count; a
+// composition in progress is drawn alike after a release.
 void GlyphBudgetTest::boxCountsTextAndComposition()
 {
     MainWindow& w = *m_window;
@@ -136,8 +140,11 @@ void GlyphBudgetTest::boxCountsTextAndComposition()
     QCoreApplication::sendEvent(w.文字输入编辑框.lineEdit(), &composing);
     drawn(w.文字输入编辑框.widget());
     QCOMPARE(budget.charactersHeld(), 3);
-    drawn(w.文字输入编辑框.widget()); // the same again: nothing new
+    const QImage composed = drawn(w.文字输入编辑框.widget()); // the same again: nothing new
     QCOMPARE(budget.charactersHeld(), 3);
+    budget.releaseNow();
+    QCOMPARE(drawn(w.文字输入编辑框.widget()), composed);
+    QCOMPARE(w.文字输入编辑框.shownText(), QStringLiteral("中国华"));
 }
 
 QTEST_MAIN(GlyphBudgetTest)
