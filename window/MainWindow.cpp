@@ -24,8 +24,9 @@ namespace {
 constexpr auto songFace = "宋体";
 constexpr auto heiFace = "黑体";
 // How many distinct characters the item and the input box may have drawn in
-// their 56-pixel face (about 3 KiB each) before Qt lets go of the glyphs.
-constexpr int largeGlyphLimit = 256;
+// their 56-pixel face (about 3 KiB each) before Qt lets go of the glyphs:
+// a release costs about 5 ms, once in some 550 answers.
+constexpr int largeGlyphLimit = 512;
 // The client area below the menu bar holds every unit at its place: it is
 // never smaller than this, whatever frame the window manager draws.
 constexpr int clientWidth = 505;
