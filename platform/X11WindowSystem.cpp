@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QScreen>
 #include <QSizeF>
 #include <QString>
@@ -25,6 +26,30 @@
 #include <X11/extensions/XTest.h>
 
 namespace {
+
+// XTest's two calls, from libXtst loaded at the first click rather than
+// linked: a run where no other program takes the foreground never clicks.
+struct FakeInput {
+    decltype(&XTestFakeMotionEvent) motion = nullptr;
+    decltype(&XTestFakeButtonEvent) button = nullptr;
+};
+
+const FakeInput& fakeInput()
+{
+    static const FakeInput calls = [] {
+        QLibrary library(QStringLiteral("Xtst"), 6);
+        FakeInput found {
+            reinterpret_cast<decltype(&XTestFakeMotionEvent)>(library.resolve("XTestFakeMotionEvent")),
+            reinterpret_cast<decltype(&XTestFakeButtonEvent)>(library.resolve("XTestFakeButtonEvent"))
+        };
+        if (found.motion && found.button)
+            return found;
+        qCInfo(x11Log, "no XTest library (%s): the keeper raises the window but cannot click into it",
+               qUtf8Printable(library.errorString()));
+        return FakeInput {};
+    }();
+    return calls;
+}
 
 // Longest property read, in 32-bit units: titles and window lists stay far below.
 constexpr long maxPropertyUnits = 1L << 16;
@@ -150,11 +175,11 @@ X11WindowSystem::X11WindowSystem()
     XInternAtoms(m_display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False, atoms.data());
     m_atoms = { atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5] };
 
+    // Asked in the core protocol: the XTest library itself comes with the first click.
+    int opcode = 0;
     int eventBase = 0;
     int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    m_hasXTest = XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor);
+    m_hasXTest = XQueryExtension(m_display, XTestExtensionName, &opcode, &eventBase, &errorBase);
     if (!m_hasXTest)
         qCInfo(x11Log,
                "the X server has no XTest extension: the keeper raises the window but cannot click into it");
@@ -436,9 +461,12 @@ void X11WindowSystem::clickAt(QPoint screenPoint)
 {
     if (!m_display || !m_hasXTest)
         return;
-    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), screenPoint.x(), screenPoint.y(), CurrentTime);
-    XTestFakeButtonEvent(m_display, leftButton, True, CurrentTime);
-    XTestFakeButtonEvent(m_display, leftButton, False, CurrentTime);
+    const FakeInput& fake = fakeInput();
+    if (!fake.motion)
+        return;
+    fake.motion(m_display, DefaultScreen(m_display), screenPoint.x(), screenPoint.y(), CurrentTime);
+    fake.button(m_display, leftButton, True, CurrentTime);
+    fake.button(m_display, leftButton, False, CurrentTime);
     XFlush(m_display);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/RealEventWaits.h"
 #include "window/MainWindow.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ private slots:
     void waylandNamedStillRunsOnX();
     void secondStartHandsOverToTheFirst();
     void crashedRunDoesNotStopANewStart();
+    void xtestComesWithTheKeepersFirstClick();
 
 private:
     // Starts the program with these variables added to the test's own
@@ -45,6 +47,8 @@ private:
     // The shown window of that process titled so, or 0.
     WindowSystem::WindowId shownWindow(const QProcess& process, const Text& title);
     WindowSystem::WindowId activeWindow();
+    // Whether the running process has libXtst mapped.
+    static bool mapsXTest(const QProcess& process);
 
     Display* m_probe = nullptr;
     std::unique_ptr<X11WindowSystem> m_windows;
@@ -188,6 +192,34 @@ void ProgramX11Test::crashedRunDoesNotStopANewStart()
     QVERIFY(next.waitForStarted());
     QTRY_VERIFY(shownWindow(next, gbk(MainWindow::caption)) != 0);
     QCOMPARE(next.state(), QProcess::Running);
+}
+
+bool ProgramX11Test::mapsXTest(const QProcess& process)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libXtst.so");
+}
+
+// The simulated click's library is not part of the start: it comes when the
+// keeper first wins the foreground back from another program, and the
+// keeper's click then lands.
+void ProgramX11Test::xtestComesWithTheKeepersFirstClick()
+{
+    QProcess& trainer = startTrainer();
+    QVERIFY(trainer.waitForStarted());
+    WindowSystem::WindowId trainerWindow = 0;
+    QTRY_VERIFY((trainerWindow = shownWindow(trainer, gbk(MainWindow::caption))) != 0);
+    QTRY_COMPARE(activeWindow(), trainerWindow);
+    QVERIFY(!mapsXTest(trainer));
+
+    QProcess& other = startOther();
+    WindowSystem::WindowId otherWindow = 0;
+    QTRY_VERIFY((otherWindow = shownWindow(other, toText(QStringLiteral("别的程序")))) != 0);
+    m_windows->bringToTop(otherWindow);
+
+    QTRY_VERIFY(mapsXTest(trainer));
+    QTRY_COMPARE(activeWindow(), trainerWindow);
+    QCOMPARE(trainer.state(), QProcess::Running);
 }
 
 QTEST_MAIN(ProgramX11Test)
