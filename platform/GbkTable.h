@@ -29,7 +29,17 @@ extern const char16_t decoding[(lastLead - firstLead + 1) * trailsPerLead];
 
 // The GBK code of every character of the Basic Multilingual Plane above
 // ASCII: a single byte below 0x100, lead << 8 | trail above; 0 where GBK
-// has no such character. GBK holds no character beyond that plane.
-extern const std::uint16_t encoding[0x10000];
+// has no such character. GBK holds no character beyond that plane. The
+// codes come in blocks of 256 characters, and fewer than half the blocks
+// hold any: encodingBlock[c >> 8] is where c's block lies in
+// encodingBlocks, and block 0 holds no character at all.
+constexpr unsigned charactersPerBlock = 0x100;
+extern const std::uint8_t encodingBlock[0x10000 / charactersPerBlock];
+extern const std::uint16_t encodingBlocks[][charactersPerBlock];
+
+inline std::uint16_t encoding(char16_t c)
+{
+    return encodingBlocks[encodingBlock[c / charactersPerBlock]][c % charactersPerBlock];
+}
 
 } // namespace GbkTable

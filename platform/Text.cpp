@@ -143,7 +143,7 @@ Text toText(const QString& string)
         // surrogates is one character, a "?", and so is a lone surrogate.
         if (QChar::isHighSurrogate(unit) && at + 1 < size && QChar::isLowSurrogate(string[at + 1].unicode()))
             ++at;
-        const std::uint16_t code = GbkTable::encoding[unit];
+        const std::uint16_t code = GbkTable::encoding(unit);
         if (code == 0) {
             text += unmappableCharacter;
         } else if (code < 0x100) {

@@ -2,16 +2,19 @@
 // make-gbk-table: writes the GBK tables of platform/GbkTable.h as C++ to the
 // file named on the command line, from Qt's GBK codec (ICU's windows-936):
 // the character of every lead and trail pair, and the code of every
-// character. Fails when the codec does something the tables cannot hold:
-// a pair that is not one character, a code that does not decode back to its
-// character, or a character beyond the Basic Multilingual Plane.
+// character in blocks of 256, those that hold none left out. Fails when the
+// codec does something the tables cannot hold: a pair that is not one
+// character, a code that does not decode back to its character, or a
+// character beyond the Basic Multilingual Plane.
 #include "platform/GbkTable.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -47,31 +50,50 @@ QByteArray decodingTable(QStringDecoder& decoder)
 
 QByteArray encodingTable(QStringEncoder& encoder, QStringDecoder& decoder)
 {
-    QByteArray out = "const std::uint16_t encoding[] = {\n";
+    std::vector<std::uint16_t> codes(0x10000, 0);
     for (char32_t c = 0; c <= lastCodePoint; ++c) {
-        std::uint16_t code = 0;
-        if (c >= 0x80 && !isSurrogate(c)) {
-            encoder.resetState();
-            const QByteArray bytes = encoder.encode(QString::fromUcs4(&c, 1));
-            // The codec writes "?" or nothing for a character it does not hold.
-            const bool held = !bytes.isEmpty() && bytes != "?";
-            if (held) {
-                decoder.resetState();
-                const QString back = decoder.decode(bytes);
-                if (bytes.size() > 2 || back != QString::fromUcs4(&c, 1) || c > 0xFFFF) {
-                    std::fprintf(stderr, "make-gbk-table: U+%04X has no code the table can hold\n", unsigned(c));
-                    return {};
-                }
-                code = bytes.size() == 1 ? std::uint8_t(bytes[0])
-                                         : std::uint16_t(std::uint8_t(bytes[0]) << 8 | std::uint8_t(bytes[1]));
-            }
+        if (c < 0x80 || isSurrogate(c))
+            continue;
+        encoder.resetState();
+        const QByteArray bytes = encoder.encode(QString::fromUcs4(&c, 1));
+        // The codec writes "?" or nothing for a character it does not hold.
+        if (bytes.isEmpty() || bytes == "?")
+            continue;
+        decoder.resetState();
+        const QString back = decoder.decode(bytes);
+        if (bytes.size() > 2 || back != QString::fromUcs4(&c, 1) || c > 0xFFFF) {
+            std::fprintf(stderr, "make-gbk-table: U+%04X has no code the table can hold\n", unsigned(c));
+            return {};
         }
-        if (c <= 0xFFFF) {
-            out += QByteArray::number(code);
-            out += (c + 1) % numbersPerLine ? "," : ",\n";
-        }
+        codes[c] = bytes.size() == 1 ? std::uint8_t(bytes[0])
+                                     : std::uint16_t(std::uint8_t(bytes[0]) << 8 | std::uint8_t(bytes[1]));
     }
-    return out + "};\n";
+
+    // Block 0 is the empty one; every block that holds a character follows.
+    constexpr unsigned perBlock = GbkTable::charactersPerBlock;
+    QByteArray index = "const std::uint8_t encodingBlock[] = {\n";
+    QByteArray blocks = "const std::uint16_t encodingBlocks[][charactersPerBlock] = {\n{},\n";
+    unsigned held = 0;
+    for (unsigned block = 0; block < 0x10000 / perBlock; ++block) {
+        const auto first = codes.begin() + block * perBlock;
+        const bool empty = std::all_of(first, first + perBlock, [](std::uint16_t code) { return code == 0; });
+        if (!empty) {
+            ++held;
+            blocks += "{";
+            for (unsigned i = 0; i < perBlock; ++i) {
+                blocks += QByteArray::number(first[i]);
+                blocks += (i + 1) % numbersPerLine ? "," : ",\n";
+            }
+            blocks += "},\n";
+        }
+        index += QByteArray::number(empty ? 0 : held);
+        index += (block + 1) % numbersPerLine ? "," : ",\n";
+    }
+    if (held >= 0x100) {
+        std::fprintf(stderr, "make-gbk-table: %u blocks of codes, more than the index can tell\n", held);
+        return {};
+    }
+    return index + "};\n" + blocks + "};\n";
 }
 
 } // namespace
