@@ -6,7 +6,9 @@
 #include "window/MainWindow.h"
 #include "window/TimeLimits.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -59,6 +62,7 @@ private slots:
     void timerSamePeriodKeepsRhythm();
     void timerPeriods_data();
     void timerPeriods();
+    void timersShareWakeUps();
     void wordStoreSlicesBytes_data();
     void wordStoreSlicesBytes();
     void wordStoreRaisesContentChanged();
@@ -119,6 +123,44 @@ void UnitsTest::timerPeriods()
     TimerUnit timer(100);
     timer.setPeriod(written);
     QCOMPARE(timer.period(), period);
+}
+
+void UnitsTest::timersShareWakeUps()
+{
+    // Two timers started apart, as the help watch and the keeper are: the
+    // slower one's ticks come to fall on wake-ups of the faster one, so the
+    // program does not wake for each timer on its own. Wake-ups are counted
+    // by the event loop's waits; the test ends once three ticks in a row
+    // shared one.
+    QEventLoop loop;
+    int wakeUps = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     [&] { ++wakeUps; });
+    std::vector<int> fastTicks;
+    std::vector<int> slowTicks;
+    const auto sharedInARow = [&] {
+        if (slowTicks.size() < 3)
+            return false;
+        return std::all_of(slowTicks.end() - 3, slowTicks.end(), [&](int wakeUp) {
+            return std::find(fastTicks.begin(), fastTicks.end(), wakeUp) != fastTicks.end();
+        });
+    };
+    TimerUnit fast(100);
+    fast.onTick = [&] {
+        fastTicks.push_back(wakeUps);
+        if (sharedInARow())
+            loop.quit();
+    };
+    QTest::qSleep(30);
+    TimerUnit slow(300);
+    slow.onTick = [&] {
+        slowTicks.push_back(wakeUps);
+        if (sharedInARow())
+            loop.quit();
+    };
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY2(sharedInARow(), "the slower timer's last ticks woke the program on their own");
 }
 
 void UnitsTest::wordStoreSlicesBytes_data()
