@@ -5,10 +5,33 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPixmap>
+#include <QResizeEvent>
+
+#include <functional>
+
+namespace {
+
+// A label that tells when its size changes.
+class PictureLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onResized;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        if (onResized)
+            onResized();
+    }
+};
+
+} // namespace
 
 PictureBoxUnit::PictureBoxUnit(QWidget* parent, const QString& accessibleName)
-    : Unit(new QLabel(parent))
+    : Unit(new PictureLabel(parent))
 {
+    static_cast<PictureLabel*>(label())->onResized = [this] { showFrame(); };
     label()->setFrameStyle(QFrame::Box | QFrame::Plain);
     label()->setLineWidth(1);
     QPalette palette = label()->palette();
@@ -25,6 +48,9 @@ QLabel* PictureBoxUnit::label() const { return static_cast<QLabel*>(widget()); }
 void PictureBoxUnit::clear()
 {
     label()->clear();
+    label()->setScaledContents(true);
+    m_frames.clear();
+    m_shownFrame = -1;
     delete m_movie;
     m_movie = nullptr;
     delete m_buffer;
@@ -50,7 +76,12 @@ void PictureBoxUnit::setPicture(const QByteArray& imageData)
         m_movie->setCacheMode(QMovie::CacheAll);
         // Play for ever, whatever loop count the file asks for.
         QObject::connect(m_movie, &QMovie::finished, m_movie, &QMovie::start);
-        label()->setMovie(m_movie);
+        // Each frame is stretched once, the first time it shows, as the
+        // label would stretch it at every paint; the label then draws it as
+        // it is, and not at all when the frame shown does not change.
+        m_frames.resize(static_cast<std::size_t>(m_movie->frameCount()));
+        label()->setScaledContents(false);
+        QObject::connect(m_movie, &QMovie::frameChanged, label(), [this] { showFrame(); });
         m_movie->start();
         return;
     }
@@ -58,6 +89,28 @@ void PictureBoxUnit::setPicture(const QByteArray& imageData)
     QPixmap still;
     if (still.loadFromData(m_data))
         label()->setPixmap(still);
+}
+
+void PictureBoxUnit::showFrame()
+{
+    if (!m_movie)
+        return;
+    const int frame = m_movie->currentFrameNumber();
+    if (frame < 0 || static_cast<std::size_t>(frame) >= m_frames.size())
+        return;
+    const int margin = label()->margin();
+    const QSize size = label()->contentsRect().adjusted(margin, margin, -margin, -margin).size();
+    QPixmap& scaled = m_frames[static_cast<std::size_t>(frame)];
+    if (scaled.isNull() || scaled.size() != size) {
+        const QPixmap current = m_movie->currentPixmap();
+        if (current.isNull())
+            return;
+        scaled = current.scaled(size);
+    } else if (frame == m_shownFrame) {
+        return;
+    }
+    m_shownFrame = frame;
+    label()->setPixmap(scaled);
 }
 
 bool PictureBoxUnit::hasPicture() const { return m_movie != nullptr || !label()->pixmap().isNull(); }

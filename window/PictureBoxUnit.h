@@ -4,6 +4,9 @@
 #include "window/Unit.h"
 
 #include <QByteArray>
+#include <QPixmap>
+
+#include <vector>
 
 class QLabel;
 class QMovie;
@@ -28,8 +31,11 @@ public:
 private:
     QLabel* label() const;
     void clear();
+    void showFrame();
 
     QByteArray m_data;
     QBuffer* m_buffer = nullptr;
     QMovie* m_movie = nullptr;
+    std::vector<QPixmap> m_frames; // stretched to the box, by frame number
+    int m_shownFrame = -1;
 };

@@ -8,6 +8,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
@@ -74,6 +75,9 @@ private slots:
     void pictureBox_data();
     void pictureBox();
     void samePictureStartsOver();
+    void animationDrawnAsTheLabelDrawsIt_data();
+    void animationDrawnAsTheLabelDrawsIt();
+    void unchangedFrameNotRepainted();
     void templateStartsAsDrawn();
     void menuBarAsListed();
     void outerSizeAroundTheFrame_data();
@@ -306,6 +310,93 @@ void UnitsTest::samePictureStartsOver()
     box.setPicture(MainWindow::correctPicture());
     QCOMPARE(box.movie()->frameCount(), 2);
     QCOMPARE(box.movie()->state(), QMovie::Running);
+}
+
+void UnitsTest::animationDrawnAsTheLabelDrawsIt_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("correct mark") << MainWindow::correctPicture() << QSize();
+    QTest::newRow("wrong mark") << MainWindow::wrongPicture() << QSize();
+    QTest::newRow("wrong mark, box resized") << MainWindow::wrongPicture() << QSize(57, 23);
+}
+
+// Each frame of an animation looks exactly as a label playing the movie
+// itself, stretched at each paint, draws it; also after the box is resized.
+void UnitsTest::animationDrawnAsTheLabelDrawsIt()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, size);
+    PictureBoxUnit& box = m_window->输入判断图片框;
+    auto* shown = static_cast<QLabel*>(box.widget());
+    box.setPicture(data);
+    QVERIFY(box.movie());
+
+    QByteArray referenceData = data;
+    QBuffer referenceBuffer(&referenceData);
+    QVERIFY(referenceBuffer.open(QIODevice::ReadOnly));
+    QMovie referenceMovie(&referenceBuffer, QByteArray());
+    referenceMovie.setCacheMode(QMovie::CacheAll);
+    QLabel reference(shown->parentWidget());
+    reference.setFrameStyle(shown->frameStyle());
+    reference.setLineWidth(shown->lineWidth());
+    reference.setPalette(shown->palette());
+    reference.setScaledContents(true);
+    reference.setMovie(&referenceMovie);
+
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            if (!size.isValid())
+                break;
+            shown->resize(size);
+        }
+        reference.setGeometry(shown->geometry());
+        for (int frame = 0; frame < box.movie()->frameCount(); ++frame) {
+            QVERIFY(box.movie()->jumpToFrame(frame));
+            QVERIFY(referenceMovie.jumpToFrame(frame));
+            const QImage expected = reference.grab().toImage();
+            QCOMPARE(shown->grab().toImage(), expected);
+        }
+    }
+}
+
+// The judgement shows its mark again at each answer: when the frame already
+// shown does not change, the box is not drawn again; when it does, it is.
+void UnitsTest::unchangedFrameNotRepainted()
+{
+    class PaintCount : public QObject {
+    public:
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    PictureBoxUnit& box = m_window->输入判断图片框;
+    box.setVisible(true);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    box.setPicture(MainWindow::wrongPicture());
+    box.movie()->setPaused(true);
+    QApplication::processEvents();
+    PaintCount count;
+    box.widget()->installEventFilter(&count);
+
+    box.setPicture(MainWindow::wrongPicture()); // from its first frame, as shown
+    box.movie()->setPaused(true);
+    QApplication::processEvents();
+    QCOMPARE(count.paints, 0);
+
+    QVERIFY(box.movie()->jumpToFrame(1));
+    QApplication::processEvents();
+    QCOMPARE(count.paints, 1);
+    box.setPicture(MainWindow::wrongPicture());
+    box.movie()->setPaused(true);
+    QApplication::processEvents();
+    QCOMPARE(count.paints, 2);
 }
 
 void UnitsTest::templateStartsAsDrawn()
