@@ -41,7 +41,11 @@ PictureBoxUnit::PictureBoxUnit(QWidget* parent, const QString& accessibleName)
     label()->setAccessibleName(accessibleName);
 }
 
-PictureBoxUnit::~PictureBoxUnit() { clear(); }
+PictureBoxUnit::~PictureBoxUnit()
+{
+    static_cast<PictureLabel*>(label())->onResized = nullptr; // the label outlives the unit
+    clear();
+}
 
 QLabel* PictureBoxUnit::label() const { return static_cast<QLabel*>(widget()); }
 
