@@ -47,7 +47,7 @@ QByteArray describeItem(int index, std::string_view item)
 
 } // namespace
 
-class WordFilesTest : public QObject {
+class ShippedWordFilesTest : public QObject {
     Q_OBJECT
 private slots:
     void everyFileIsWholeItems_data();
@@ -62,7 +62,7 @@ private:
     void addWordFiles();
 };
 
-void WordFilesTest::addWordFiles()
+void ShippedWordFilesTest::addWordFiles()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<int>("itemBytes");
@@ -72,12 +72,12 @@ void WordFilesTest::addWordFiles()
     QTest::newRow("四字") << QStringLiteral("四字.txt") << 8;
 }
 
-void WordFilesTest::everyFileIsWholeItems_data() { addWordFiles(); }
+void ShippedWordFilesTest::everyFileIsWholeItems_data() { addWordFiles(); }
 
 // Nothing between, before or after the items: a single extra byte, a zero
 // byte that ends the text early, or bytes taken for UTF-8 and converted
 // would shift or lose every item after it.
-void WordFilesTest::everyFileIsWholeItems()
+void ShippedWordFilesTest::everyFileIsWholeItems()
 {
     QFETCH(QString, fileName);
     QFETCH(int, itemBytes);
@@ -89,11 +89,11 @@ void WordFilesTest::everyFileIsWholeItems()
     QVERIFY2(static_cast<int>(bytes.size() / itemBytes) <= reachableItems, "items beyond the reach of the draw");
 }
 
-void WordFilesTest::everyItemIsChineseCharacters_data() { addWordFiles(); }
+void ShippedWordFilesTest::everyItemIsChineseCharacters_data() { addWordFiles(); }
 
 // Each item shows as itemBytes / 2 Chinese characters, none of them a symbol,
 // a letter or a code the learner's input method cannot produce.
-void WordFilesTest::everyItemIsChineseCharacters()
+void ShippedWordFilesTest::everyItemIsChineseCharacters()
 {
     QFETCH(QString, fileName);
     QFETCH(int, itemBytes);
@@ -115,10 +115,10 @@ void WordFilesTest::everyItemIsChineseCharacters()
     }
 }
 
-void WordFilesTest::noItemComesTwice_data() { addWordFiles(); }
+void ShippedWordFilesTest::noItemComesTwice_data() { addWordFiles(); }
 
 // A repeated item would be drawn twice as often as the others.
-void WordFilesTest::noItemComesTwice()
+void ShippedWordFilesTest::noItemComesTwice()
 {
     QFETCH(QString, fileName);
     QFETCH(int, itemBytes);
@@ -135,7 +135,7 @@ void WordFilesTest::noItemComesTwice()
 
 // The single-character set is the whole of GB2312 level 1, each character
 // once, B0A1 first and D7F9 last.
-void WordFilesTest::singleCharactersAreLevelOneInCodeOrder()
+void ShippedWordFilesTest::singleCharactersAreLevelOneInCodeOrder()
 {
     std::string levelOne;
     for (unsigned lead = firstHanziLead; lead <= lastLevelOneLead; ++lead) {
@@ -150,5 +150,5 @@ void WordFilesTest::singleCharactersAreLevelOneInCodeOrder()
     QVERIFY2(bytes == levelOne, "not level 1 in code order");
 }
 
-QTEST_GUILESS_MAIN(WordFilesTest)
-#include "WordFilesTest.moc"
+QTEST_GUILESS_MAIN(ShippedWordFilesTest)
+#include "ShippedWordFilesTest.moc"

@@ -6,14 +6,14 @@
 
 #include <QTest>
 
-class WordFileTest : public QObject {
+class WordFileReadingTest : public QObject {
     Q_OBJECT
 private slots:
     void text_data();
     void text();
 };
 
-void WordFileTest::text_data()
+void WordFileReadingTest::text_data()
 {
     QTest::addColumn<std::string>("bytes");
     QTest::addColumn<std::string>("words");
@@ -54,12 +54,12 @@ void WordFileTest::text_data()
         QTest::newRow(name) << bytes << bytes;
 }
 
-void WordFileTest::text()
+void WordFileReadingTest::text()
 {
     QFETCH(std::string, bytes);
     QFETCH(std::string, words);
     QCOMPARE(WordFile::text(bytes), words);
 }
 
-QTEST_APPLESS_MAIN(WordFileTest)
-#include "WordFileTest.moc"
+QTEST_APPLESS_MAIN(WordFileReadingTest)
+#include "WordFileReadingTest.moc"
