@@ -17,5 +17,5 @@ endfunction()
 
 jw_add_fuzzer(text_rules_fuzz SOURCES TextRulesFuzz.cpp LIBS jw_platform)
 jw_add_fuzzer(word_slice_fuzz SOURCES WordSliceFuzz.cpp LIBS jw_drill)
-jw_add_fuzzer(pinyin_fuzz SOURCES PinyinFuzz.cpp LIBS jw_pinyin)
-jw_add_fuzzer(chm_file_fuzz SOURCES ChmFileFuzz.cpp LIBS jw_chm)
+jw_add_fuzzer(pinyin_fuzz SOURCES PinyinFuzz.cpp LIBS jw_aids_pinyin)
+jw_add_fuzzer(chm_file_fuzz SOURCES ChmFileFuzz.cpp LIBS jw_helpviewer_chm)
