@@ -14,6 +14,7 @@
 #include "platform/QtMessageBox.h"
 #include "platform/RandomDraw.h"
 #include "platform/X11WindowSystem.h"
+#include "tests/support/EventRecorder.h"
 #include "tests/support/Processes.h"
 #include "tests/support/RealEventWaits.h"
 #include "tests/support/TimeLimitItems.h"
@@ -27,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -64,27 +64,6 @@ constexpr int quietMs = 1000;
 // Where the pointer waits, away from every window the tests show.
 constexpr QPoint parkedPointer(3, 3);
 constexpr QRect besideTheTrainer(20, 20, 300, 200);
-
-// Mouse presses that reach the trainer's window, in screen pixels.
-class PressWatch : public QObject {
-public:
-    explicit PressWatch(const QWidget& window)
-        : m_window(window)
-    {
-    }
-    std::vector<QPoint> presses;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress && watched == m_window.windowHandle())
-            presses.push_back(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        return false;
-    }
-
-private:
-    const QWidget& m_window;
-};
 
 // What the test saw while a message box was up.
 struct BoxSeen {
@@ -178,7 +157,8 @@ private:
     std::int64_t m_nowMs = 0;
     std::unique_ptr<DesktopShell> m_shell;
     std::unique_ptr<Trainer> m_trainer;
-    std::unique_ptr<PressWatch> m_presses;
+    // Mouse presses that reach the trainer's window, in screen pixels.
+    std::unique_ptr<EventRecorder<QPoint>> m_presses;
     int m_keeperTicks = 0;
     std::vector<std::unique_ptr<QProcess>> m_others;
     std::vector<Window> m_covers;
@@ -239,8 +219,11 @@ void KeeperX11Test::init()
                                 .arg(serverFrame(trainerId()).x())
                                 .arg(serverFrame(trainerId()).y())));
     QTRY_VERIFY(keptAbove(trainerId()));
-    m_presses = std::make_unique<PressWatch>(window());
-    qApp->installEventFilter(m_presses.get());
+    m_presses = std::make_unique<EventRecorder<QPoint>>(
+        QEvent::MouseButtonPress, [handle = window().windowHandle()](QObject* watched, QEvent* event) {
+            return watched == handle ? screenPosition(watched, event) : std::nullopt;
+        });
+    m_presses->watch(qApp);
     parkPointer(parkedPointer);
 }
 
@@ -495,7 +478,7 @@ void KeeperX11Test::keeperWinsTheForegroundBack()
     QTRY_COMPARE(activeWindow(), trainerId());
     const QPoint clickPoint = serverFrame(trainerId()).topLeft() + clickOffset;
     QTRY_COMPARE(pointer(), clickPoint);
-    QTRY_COMPARE(m_presses->presses, std::vector<QPoint> { clickPoint });
+    QTRY_COMPARE(m_presses->seen, std::vector<QPoint> { clickPoint });
     QVERIFY(stackIndex(trainerId()) > stackIndex(other));
     QVERIFY(window().windowVisible());
 }
@@ -526,7 +509,7 @@ void KeeperX11Test::coveredClickPointGetsNoClick()
     QTRY_VERIFY(m_keeperTicks > ticksBefore); // one more tick that found the trainer in front
     QVERIFY2(stackIndex(m_covers.back()) > stackIndex(trainerId()), "the cover stayed over the click point");
     QCOMPARE(pointer(), parkedPointer);
-    QVERIFY(m_presses->presses.empty());
+    QVERIFY(m_presses->seen.empty());
     QVERIFY2(!coverPressed(m_covers.back()), "the cover got a click");
 }
 
@@ -826,7 +809,7 @@ void KeeperX11Test::watchBox(BoxSeen& seen)
     seen.shownAtItsCentre = m_windows->pointShowsWindow(id, frame.center());
     seen.aboveTheTrainer = stackIndex(id) > stackIndex(trainerId());
     seen.pointer = pointer();
-    seen.trainerPresses = m_presses->presses.size();
+    seen.trainerPresses = m_presses->seen.size();
 
     // Answer it as the learner would.
     const QPushButton* ok = box->findChild<QPushButton*>();

@@ -1,48 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A trainer left alone: the ticks of its timers repaint only what they change.
+#include "tests/support/EventRecorder.h"
 #include "tests/support/TrainerFixture.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <functional>
-#include <map>
+#include <set>
 
 Q_DECLARE_METATYPE(std::function<void(TrainerFixture&)>)
 
 namespace {
 
-// Counts the paint events of every widget it watches.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget& window)
-    {
-        window.installEventFilter(this);
-        for (QWidget* widget : window.findChildren<QWidget*>())
-            widget->installEventFilter(this);
-    }
-
-    // What was painted, by accessible name (or class, for a widget without one), sorted.
-    QStringList painted() const
-    {
-        QStringList names;
-        for (const auto& [widget, paints] : m_paints)
-            names << (widget->accessibleName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                         : widget->accessibleName());
-        names.sort();
-        return names;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_paints[static_cast<QWidget*>(watched)];
-        return false;
-    }
-
-private:
-    std::map<QWidget*, int> m_paints;
-};
+// What was painted, by accessible name (or class, for a widget without one),
+// each once, sorted.
+QStringList paintedNames(const std::vector<QWidget*>& painted)
+{
+    QStringList names;
+    for (const QWidget* widget : std::set<QWidget*>(painted.begin(), painted.end()))
+        names << (widget->accessibleName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                     : widget->accessibleName());
+    names.sort();
+    return names;
+}
 
 // Every repaint asked for so far, done.
 void paintPending()
@@ -115,10 +95,14 @@ void IdleTest::ticksRepaintOnlyWhatChanged()
     for (int round = 0; round < 2; ++round)
         tick(*f);
     paintPending();
-    PaintCounter counter(f->window());
+    EventRecorder<QWidget*> paints(QEvent::Paint,
+                                   [](QObject* watched, QEvent*) { return static_cast<QWidget*>(watched); });
+    paints.watch(&f->window());
+    for (QWidget* widget : f->window().findChildren<QWidget*>())
+        paints.watch(widget);
     tick(*f);
     paintPending();
-    QCOMPARE(counter.painted(), painted);
+    QCOMPARE(paintedNames(paints.seen), painted);
 }
 
 QTEST_MAIN(IdleTest)

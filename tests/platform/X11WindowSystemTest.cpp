@@ -3,13 +3,13 @@
 // this test and of a second program, read back through a connection of the
 // test's own.
 #include "platform/X11WindowSystem.h"
+#include "tests/support/EventRecorder.h"
 #include "tests/support/RealEventWaits.h"
 #include "tests/support/TestText.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -31,17 +31,6 @@ constexpr int settleMs = 300;
 // Help-watch ticks, one period apart, over which nothing changes.
 constexpr int quietTicks = 10;
 constexpr int tickPeriodMs = 100;
-
-// A window that remembers where the mouse went down and up, in screen pixels.
-class PressRecorder : public QWidget {
-public:
-    std::vector<QPoint> presses;
-    std::vector<QPoint> releases;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override { presses.push_back(event->globalPosition().toPoint()); }
-    void mouseReleaseEvent(QMouseEvent* event) override { releases.push_back(event->globalPosition().toPoint()); }
-};
 
 } // namespace
 
@@ -79,7 +68,7 @@ private slots:
 private:
     // A window of the second program, shown and managed; its id.
     WindowSystem::WindowId startOther(const QString& title, QRect geometry = QRect());
-    std::unique_ptr<PressRecorder> showOwn(const QString& title, QRect geometry);
+    std::unique_ptr<QWidget> showOwn(const QString& title, QRect geometry);
     bool windowManagerRuns();
     QRect frameOnServer(Window window);
     std::vector<Atom> wmState(Window window);
@@ -150,9 +139,9 @@ WindowSystem::WindowId X11WindowSystemTest::startOther(const QString& title, QRe
     return found;
 }
 
-std::unique_ptr<PressRecorder> X11WindowSystemTest::showOwn(const QString& title, QRect geometry)
+std::unique_ptr<QWidget> X11WindowSystemTest::showOwn(const QString& title, QRect geometry)
 {
-    auto window = std::make_unique<PressRecorder>();
+    auto window = std::make_unique<QWidget>();
     window->setWindowTitle(title);
     window->setGeometry(geometry);
     window->show();
@@ -446,7 +435,7 @@ void X11WindowSystemTest::bringToTopWinsTheForeground()
     QFETCH(bool, otherProgramInFront);
     auto own = showOwn(QStringLiteral("trainer"), QRect(100, 100, 400, 300));
     QVERIFY(own);
-    std::unique_ptr<PressRecorder> second;
+    std::unique_ptr<QWidget> second;
     if (otherProgramInFront) {
         QVERIFY(startOther(QStringLiteral("other"), QRect(50, 50, 600, 500)));
     } else {
@@ -476,12 +465,16 @@ void X11WindowSystemTest::clickLandsAndPointerStays()
     QVERIFY(own);
     QTRY_VERIFY(m_windows->pointShowsWindow(own->winId(), own->mapToGlobal(offset)));
     const QPoint point = own->mapToGlobal(offset);
+    EventRecorder<QPoint> presses(QEvent::MouseButtonPress, screenPosition);
+    EventRecorder<QPoint> releases(QEvent::MouseButtonRelease, screenPosition);
+    presses.watch(own.get());
+    releases.watch(own.get());
 
     m_windows->clickAt(point);
 
-    QTRY_COMPARE(own->releases.size(), std::size_t { 1 });
-    QCOMPARE(own->presses, std::vector<QPoint> { point });
-    QCOMPARE(own->releases, std::vector<QPoint> { point });
+    QTRY_COMPARE(releases.seen.size(), std::size_t { 1 });
+    QCOMPARE(presses.seen, std::vector<QPoint> { point });
+    QCOMPARE(releases.seen, std::vector<QPoint> { point });
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
@@ -540,7 +533,7 @@ void X11WindowSystemTest::pointShowsWindow()
         screenPoint = QPoint(frame.right() + 20, frame.top() + clickOffset.y());
     QVERIFY(frame.contains(screenPoint) == (point != QLatin1String("outside")));
 
-    std::unique_ptr<PressRecorder> ownCover;
+    std::unique_ptr<QWidget> ownCover;
     const QRect coverPlace(frame.topLeft() + clickOffset - coverOffset, coverSize);
     if (cover == QLatin1String("own")) {
         ownCover = showOwn(QStringLiteral("cover"), coverPlace);
@@ -608,7 +601,7 @@ void X11WindowSystemTest::alwaysOnTopTogglesInPlace()
         return std::find(atoms.begin(), atoms.end(), above) != atoms.end();
     };
 
-    PressRecorder window;
+    QWidget window;
     window.setWindowTitle(QStringLiteral("trainer"));
     window.setGeometry(150, 120, 400, 300);
     const auto id = window.winId();

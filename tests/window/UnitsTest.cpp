@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The unit kinds other than the input box, and the window template.
+#include "tests/support/EventRecorder.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/TestText.h"
 #include "window/ControlTheme.h"
@@ -24,31 +25,6 @@
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QMargins>)
-
-namespace {
-
-// The window's size at each exposure.
-class ExposureWatch : public QObject {
-public:
-    explicit ExposureWatch(const QWidget& window)
-        : m_window(window)
-    {
-    }
-    std::vector<QSize> sizes;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose)
-            sizes.push_back(m_window.size());
-        return false;
-    }
-
-private:
-    const QWidget& m_window;
-};
-
-} // namespace
 
 namespace {
 // How wide the column left of a menu item's text is looked at.
@@ -364,17 +340,6 @@ void UnitsTest::animationDrawnAsTheLabelDrawsIt()
 // shown does not change, the box is not drawn again; when it does, it is.
 void UnitsTest::unchangedFrameNotRepainted()
 {
-    class PaintCount : public QObject {
-    public:
-        int paints = 0;
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    };
     PictureBoxUnit& box = m_window->输入判断图片框;
     box.setVisible(true);
     m_window->show();
@@ -382,21 +347,21 @@ void UnitsTest::unchangedFrameNotRepainted()
     box.setPicture(MainWindow::wrongPicture());
     box.movie()->setPaused(true);
     QApplication::processEvents();
-    PaintCount count;
-    box.widget()->installEventFilter(&count);
+    EventRecorder<QObject*> paints(QEvent::Paint, [](QObject* watched, QEvent*) { return watched; });
+    paints.watch(box.widget());
 
     box.setPicture(MainWindow::wrongPicture()); // from its first frame, as shown
     box.movie()->setPaused(true);
     QApplication::processEvents();
-    QCOMPARE(count.paints, 0);
+    QCOMPARE(paints.seen.size(), std::size_t { 0 });
 
     QVERIFY(box.movie()->jumpToFrame(1));
     QApplication::processEvents();
-    QCOMPARE(count.paints, 1);
+    QCOMPARE(paints.seen.size(), std::size_t { 1 });
     box.setPicture(MainWindow::wrongPicture());
     box.movie()->setPaused(true);
     QApplication::processEvents();
-    QCOMPARE(count.paints, 2);
+    QCOMPARE(paints.seen.size(), std::size_t { 2 });
 }
 
 void UnitsTest::templateStartsAsDrawn()
@@ -488,9 +453,10 @@ void UnitsTest::outerSizeAroundTheFrame()
     m_desktop.toldFrames = { toldBeforeMapping };
     m_desktop.toldFrames.insert(m_desktop.toldFrames.end(), untoldLooks, std::nullopt);
     m_desktop.toldFrames.push_back(toldOnceShown);
-    ExposureWatch exposures(w);
+    // The window's size at each exposure.
+    EventRecorder<QSize> exposures(QEvent::Expose, [&w](QObject*, QEvent*) { return w.size(); });
     w.winId();
-    w.windowHandle()->installEventFilter(&exposures);
+    exposures.watch(w.windowHandle());
 
     w.createAndShow();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -508,9 +474,9 @@ void UnitsTest::outerSizeAroundTheFrame()
     QVERIFY(std::abs(outer.center().x() - screen.center().x()) <= 1);
     QVERIFY(std::abs(outer.center().y() - screen.center().y()) <= 1);
     // A frame told before mapping gives the final size from the first exposure.
-    QVERIFY(!exposures.sizes.empty());
+    QVERIFY(!exposures.seen.empty());
     if (toldBeforeMapping)
-        QCOMPARE(exposures.sizes.front(), w.size());
+        QCOMPARE(exposures.seen.front(), w.size());
 }
 
 void UnitsTest::themeSchemes_data()
