@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fcitx5_input_method import Fcitx5InputMethod  # noqa: E402
 from pinyin_input_method import PinyinInputMethod  # noqa: E402
 from private_input_method import InputMethodMissing  # noqa: E402
-from time_limits import readTable  # noqa: E402
+from time_limits import read_table  # noqa: E402
 from trainer_session import StepFailed, TrainerSession  # noqa: E402
 
 SKIPPED = 77
@@ -55,11 +55,11 @@ def expect(seen, expected, what):
         raise StepFailed(f"{what}: expected {expected!r}, seen {seen!r}")
 
 
-def rewardLine(count):
+def reward_line(count):
     return f"你已经得到 {count} 朵小红花"
 
 
-def otherThan(item, candidates):
+def other_than(item, candidates):
     """A text as long as item that is not item: a wrong answer."""
     for candidate in candidates:
         if candidate != item:
@@ -67,7 +67,7 @@ def otherThan(item, candidates):
     raise AssertionError("no wrong answer left")
 
 
-def figurePart(value):
+def figure_part(value):
     """The whole part of a figure as the trainer shows it: truncated, nearly whole counts as whole."""
     if math.isnan(value):
         return 0
@@ -76,39 +76,39 @@ def figurePart(value):
     return math.floor(value)
 
 
-def awaitNextTick(session):
+def await_next_tick(session):
     """Waits for the session clock to move on by one second and returns what it shows."""
     shown = session.clock()
-    session.waitFor(f"the clock to move on from {shown}", lambda: session.clock() not in (None, shown),
+    session.wait_for(f"the clock to move on from {shown}", lambda: session.clock() not in (None, shown),
                     shows=lambda: session.caption("计时"))
     return session.clock()
 
 
-def checkFigures(session, correct, wrong):
+def check_figures(session, correct, wrong):
     """The counts, and the accuracy and speed the last tick worked out of them."""
     reading = session.figures()
     expect(reading["正确数"], str(correct) if correct else "", f"correct count in {reading}")
     expect(reading["错误数"], str(wrong) if wrong else "", f"wrong count in {reading}")
     minutes, seconds = session.clock()
     total = correct + wrong
-    accuracy = figurePart(correct / total * 100) if total else 0
-    speed = figurePart(correct / (minutes + seconds / 60))
+    accuracy = figure_part(correct / total * 100) if total else 0
+    speed = figure_part(correct / (minutes + seconds / 60))
     expect(reading["正确率"], f"{accuracy} %", f"accuracy in {reading}")
     expect(reading["正确速度"], str(speed), f"speed in {reading}")
 
 
-def answerCorrectly(session, count):
+def answer_correctly(session, count):
     """Types the shown item and waits for the flower it earns."""
     item = session.caption("当前字词")
     session.type(item)
-    session.waitForCaption("正确数", str(count))
-    session.waitForCaption("奖励情况", rewardLine(count))
-    session.waitForInput("")
+    session.wait_for_caption("正确数", str(count))
+    session.wait_for_caption("奖励情况", reward_line(count))
+    session.wait_for_input("")
     for unit in ("奖励情况", "小红花", "奖励标记", "判断图片"):
-        check(session.isShowing(unit), f"{unit} should show after a correct answer")
+        check(session.is_showing(unit), f"{unit} should show after a correct answer")
 
 
-def clickForAnotherItem(session, unit="换 一 个"):
+def click_for_another_item(session, unit="换 一 个"):
     """Clicks a unit that draws a new item and waits until the trainer has drawn it.
 
     Until the new item shows, the trainer may not have seen the click at all:
@@ -117,114 +117,114 @@ def clickForAnotherItem(session, unit="换 一 个"):
     item = session.caption("当前字词")
     for _ in range(REDRAW_CLICKS):
         session.click(unit)
-        if session.waitUntil(lambda: session.caption("当前字词") != item, REDRAW_WAIT_S):
+        if session.wait_until(lambda: session.caption("当前字词") != item, REDRAW_WAIT_S):
             return
     raise StepFailed(f"{REDRAW_CLICKS} clicks on {unit!r} drew no other item than {item!r}")
 
 
-def clickToTick(session, unit):
+def click_to_tick(session, unit):
     """Clicks a check box and waits until its tick has turned."""
-    ticked = session.isChecked(unit)
+    ticked = session.is_checked(unit)
     session.click(unit)
-    session.waitFor(f"the click to turn the tick of {unit}", lambda: session.isChecked(unit) != ticked)
+    session.wait_for(f"the click to turn the tick of {unit}", lambda: session.is_checked(unit) != ticked)
 
 
-def selectMode(session, radio, characters):
+def select_mode(session, radio, characters):
     """Waits until radio alone is selected, its items are shown and the focus is back in the input box."""
-    session.waitFor(f"{radio} to be the one selected mode",
-                    lambda: [r for r in MODE_RADIOS if session.isChecked(r)] == [radio],
-                    shows=lambda: [r for r in MODE_RADIOS if session.isChecked(r)])
-    session.waitFor(f"items of {characters} characters", lambda: len(session.caption("当前字词")) == characters,
+    session.wait_for(f"{radio} to be the one selected mode",
+                    lambda: [r for r in MODE_RADIOS if session.is_checked(r)] == [radio],
+                    shows=lambda: [r for r in MODE_RADIOS if session.is_checked(r)])
+    session.wait_for(f"items of {characters} characters", lambda: len(session.caption("当前字词")) == characters,
                     shows=lambda: session.caption("当前字词"))
-    session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
+    session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
 
 
 # --- scenarios -----------------------------------------------------------------
 
 
-def answersAndFigures(program):
+def answers_and_figures(program):
     """Single characters typed as characters: right, wrong, retyped, ASCII, Backspace, restart."""
     with TrainerSession(program) as session:
         expect(session.caption("计时"), "计时器", "the clock should not run before the first key")
         expect((session.caption("正确数"), session.caption("错误数")), ("", ""), "counts at start")
         for unit in ("奖励情况", "小红花", "奖励标记", "判断图片", "小写拼音"):
-            check(not session.isShowing(unit), f"{unit} should be hidden at start")
+            check(not session.is_showing(unit), f"{unit} should be hidden at start")
         expect(len(session.caption("当前字词")), 1, "characters of the first item")
 
-        answerCorrectly(session, 1)
-        session.waitForCaption("计时", "0 分 1 秒")
-        checkFigures(session, correct=1, wrong=0)
+        answer_correctly(session, 1)
+        session.wait_for_caption("计时", "0 分 1 秒")
+        check_figures(session, correct=1, wrong=0)
 
         item = session.caption("当前字词")
-        wrong = otherThan(item, "错对")
+        wrong = other_than(item, "错对")
         session.type(wrong)
-        session.waitForCaption("错误数", "1")
-        expect(session.inputText(), wrong, "a wrong answer stays in the input box")
-        expect(session.inputSelection(), (0, 1), "a wrong answer stays selected for retyping")
-        check(not session.isShowing("奖励标记"), "a wrong answer takes the reward mark away")
-        expect(session.caption("奖励情况"), rewardLine(1), "a wrong answer leaves the reward line")
+        session.wait_for_caption("错误数", "1")
+        expect(session.input_text(), wrong, "a wrong answer stays in the input box")
+        expect(session.input_selection(), (0, 1), "a wrong answer stays selected for retyping")
+        check(not session.is_showing("奖励标记"), "a wrong answer takes the reward mark away")
+        expect(session.caption("奖励情况"), reward_line(1), "a wrong answer leaves the reward line")
         expect(session.caption("当前字词"), item, "a wrong answer keeps the item")
-        awaitNextTick(session)
-        checkFigures(session, correct=1, wrong=1)
+        await_next_tick(session)
+        check_figures(session, correct=1, wrong=1)
 
         # Typing over the selected wrong answer replaces it.
-        answerCorrectly(session, 2)
+        answer_correctly(session, 2)
 
         # Two ASCII letters are two bytes, as long as one character: judged, and wrong.
         session.type("ab")
-        session.waitForCaption("错误数", "2")
-        expect(session.inputText(), "ab", "ASCII letters are judged as they stand")
+        session.wait_for_caption("错误数", "2")
+        expect(session.input_text(), "ab", "ASCII letters are judged as they stand")
         session.key("BackSpace")
-        session.waitForInput("")
+        session.wait_for_input("")
         expect(session.caption("错误数"), "2", "Backspace judges nothing")
-        awaitNextTick(session)
-        checkFigures(session, correct=2, wrong=2)
+        await_next_tick(session)
+        check_figures(session, correct=2, wrong=2)
 
         session.click("重 开 始")
-        session.waitForCaption("正确数", "")
-        session.waitFor("the restart to zero the clock", lambda: session.clock() in ((0, 0), (0, 1)),
+        session.wait_for_caption("正确数", "")
+        session.wait_for("the restart to zero the clock", lambda: session.clock() in ((0, 0), (0, 1)),
                         shows=lambda: session.caption("计时"))
-        session.waitForCaption("计时", "0 分 1 秒")
-        checkFigures(session, correct=0, wrong=0)
-        session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
+        session.wait_for_caption("计时", "0 分 1 秒")
+        check_figures(session, correct=0, wrong=0)
+        session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
 
 
-def spacesAndBackspace(program):
+def spaces_and_backspace(program):
     """Two-character words chosen with the mouse; partial answers, spaces and Backspace."""
     with TrainerSession(program) as session:
         session.click("两个字")
-        selectMode(session, "两个字", 2)
-        check(not session.isShowing("拼音提示"), "the pinyin hint has no place in the word modes")
+        select_mode(session, "两个字", 2)
+        check(not session.is_showing("拼音提示"), "the pinyin hint has no place in the word modes")
         word = session.caption("当前字词")
 
         session.type(word[0])
-        session.waitForInput(word[0])
-        expect((session.caption("错误数"), session.isShowing("判断图片")), ("", False),
+        session.wait_for_input(word[0])
+        expect((session.caption("错误数"), session.is_showing("判断图片")), ("", False),
                "half a word is not judged: wrong count and judgement picture")
 
         # The space vanishes at once, so Backspace takes the half word.
         session.type(" ")
         session.key("BackSpace")
-        session.waitForInput("")
+        session.wait_for_input("")
         expect((session.caption("正确数"), session.caption("错误数")), ("", ""),
                "counts after a space and Backspace")
 
         # After the space the caret stands at the end: the rest of the word follows on.
         session.type(word[0] + " " + word[1])
-        session.waitForCaption("正确数", "1")
-        session.waitForInput("")
+        session.wait_for_caption("正确数", "1")
+        session.wait_for_input("")
 
         word = session.caption("当前字词")
-        wrong = otherThan(word, ("错误", "对错"))
+        wrong = other_than(word, ("错误", "对错"))
         session.type(wrong)
-        session.waitForCaption("错误数", "1")
+        session.wait_for_caption("错误数", "1")
         # A space over the selected wrong answer brings it back, judged once more.
         session.type(" ")
-        session.waitForCaption("错误数", "2")
-        expect(session.inputText(), wrong, "the wrong answer comes back after the space")
-        expect(session.inputSelection(), (0, 2), "the wrong answer is selected again")
+        session.wait_for_caption("错误数", "2")
+        expect(session.input_text(), wrong, "the wrong answer comes back after the space")
+        expect(session.input_selection(), (0, 2), "the wrong answer is selected again")
         session.key("BackSpace")
-        session.waitForInput("")
+        session.wait_for_input("")
         expect(session.caption("错误数"), "2", "the space was judged once only")
 
 
@@ -240,27 +240,27 @@ CLICKS_AFTER_A_WRONG_ANSWER = (
 )
 
 
-def wrongAnswerAcrossClicks(program):
+def wrong_answer_across_clicks(program):
     """A wrong answer stays selected while a click elsewhere has the focus: the next typing replaces it."""
     with TrainerSession(program) as session:
-        for wrongCount, (unit, characters, handled) in enumerate(CLICKS_AFTER_A_WRONG_ANSWER, start=1):
+        for wrong_count, (unit, characters, handled) in enumerate(CLICKS_AFTER_A_WRONG_ANSWER, start=1):
             item = session.caption("当前字词")
-            wrong = otherThan(item, ("错", "对") if len(item) == 1 else ("错误", "对错"))
+            wrong = other_than(item, ("错", "对") if len(item) == 1 else ("错误", "对错"))
             session.type(wrong)
-            session.waitForCaption("错误数", str(wrongCount))
+            session.wait_for_caption("错误数", str(wrong_count))
             if handled == "item":
-                clickForAnotherItem(session, unit)
+                click_for_another_item(session, unit)
             elif handled == "tick":
-                clickToTick(session, unit)
+                click_to_tick(session, unit)
             else:
                 session.click(unit)
             if unit in MODE_RADIOS:
-                selectMode(session, unit, characters)
-            session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
-            expect(session.inputText(), wrong, f"the wrong answer after a click on {unit!r}")
-            expect(session.inputSelection(), (0, len(wrong)), f"the wrong answer selected after {unit!r}")
-            answerCorrectly(session, wrongCount)
-            expect(session.caption("错误数"), str(wrongCount), f"the retyped item after {unit!r} counts no wrong")
+                select_mode(session, unit, characters)
+            session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
+            expect(session.input_text(), wrong, f"the wrong answer after a click on {unit!r}")
+            expect(session.input_selection(), (0, len(wrong)), f"the wrong answer selected after {unit!r}")
+            answer_correctly(session, wrong_count)
+            expect(session.caption("错误数"), str(wrong_count), f"the retyped item after {unit!r} counts no wrong")
 
 
 # Keys from the input box, the radio they must reach first, and the mode they choose.
@@ -274,16 +274,16 @@ MODE_KEY_STEPS = (
 )
 
 
-def modeKeys(program):
+def mode_keys(program):
     """Tab into the mode radios and move among them with the arrow keys."""
     with TrainerSession(program) as session:
         started = time.monotonic()
         for keys, reached, chosen, characters in MODE_KEY_STEPS:
             *moves, arrow = keys
             session.key(*moves)
-            session.waitFor(f"{' '.join(moves)} to reach {reached}", lambda: session.isFocused(reached))
+            session.wait_for(f"{' '.join(moves)} to reach {reached}", lambda: session.is_focused(reached))
             session.key(arrow)
-            selectMode(session, chosen, characters)
+            select_mode(session, chosen, characters)
         # Tab and the arrow keys are the window's own: none of them starts the clock.
         time.sleep(max(0.0, CLOCK_SILENCE_S - (time.monotonic() - started)))
         expect(session.caption("计时"), "计时器", "keys that moved the focus started the clock")
@@ -295,25 +295,25 @@ STALL_S = 5.0
 CLOCK_TOLERANCE_S = 1.5
 
 
-def clockAfterStall(program):
+def clock_after_stall(program):
     """A window that answers nothing for seconds loses none of them on the session clock."""
     with TrainerSession(program) as session:
         session.click("重 开 始")
         started = time.monotonic()
-        session.waitForCaption("计时", "0 分 1 秒")
+        session.wait_for_caption("计时", "0 分 1 秒")
         # Held still as a long paste or a slow disk holds it: no event, no tick.
         os.kill(session.process.pid, signal.SIGSTOP)
         try:
             time.sleep(STALL_S)
         finally:
             os.kill(session.process.pid, signal.SIGCONT)
-        minutes, seconds = awaitNextTick(session)
+        minutes, seconds = await_next_tick(session)
         elapsed = time.monotonic() - started
         check(abs(minutes * 60 + seconds - elapsed) <= CLOCK_TOLERANCE_S,
               f"the clock shows {minutes} 分 {seconds} 秒 after {elapsed:.1f} s")
 
 
-def timeLimitSteps(limits):
+def time_limit_steps(limits):
     """Every limit once, taken alternately from both ends of the menu, not in its own order."""
     order = []
     front, back = 0, len(limits) - 1
@@ -325,22 +325,22 @@ def timeLimitSteps(limits):
     return order
 
 
-def timeLimitMenu(program):
+def time_limit_menu(program):
     """Time limits chosen with the mouse in the menu: the caption and one check mark follow."""
-    items = [limit.menuText for limit in TIME_LIMITS]
-    with TrainerSession(program, menuItems=items) as session:
+    items = [limit.menu_text for limit in TIME_LIMITS]
+    with TrainerSession(program, menu_items=items) as session:
         def checked():
-            return [i for i in items if session.isChecked(i)]
+            return [i for i in items if session.is_checked(i)]
 
         expect(session.caption("预设时间"), "目前无时间限制", "no time limit at start")
         expect(checked(), ["无限制"], "check marks at start")
-        for limit in timeLimitSteps(TIME_LIMITS):
-            session.chooseMenuItem("选择时间", limit.menuText)
-            session.waitForCaption("预设时间", limit.caption)
-            session.waitFor(f"{limit.menuText!r} to carry the only check mark",
-                            lambda: checked() == [limit.menuText], shows=checked)
+        for limit in time_limit_steps(TIME_LIMITS):
+            session.choose_menu_item("选择时间", limit.menu_text)
+            session.wait_for_caption("预设时间", limit.caption)
+            session.wait_for(f"{limit.menu_text!r} to carry the only check mark",
+                            lambda: checked() == [limit.menu_text], shows=checked)
         expect(session.caption("计时"), "计时器", "choosing a limit does not start the clock")
-        session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
+        session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
 
 
 # A learner's own two-character list, as an editor saves it: UTF-8, one word a line.
@@ -348,101 +348,101 @@ OWN_WORDS = ("天空", "大地", "海洋")
 OWN_WORD_DRAWS = 12
 
 
-def ownWordList(program):
+def own_word_list(program):
     """The learner's own list in ~/.local/share/jianwufeihua/内容/ takes the place of the shipped one."""
-    with TrainerSession(program, ownWords={"两字.txt": "\n".join(OWN_WORDS) + "\n"}) as session:
+    with TrainerSession(program, own_words={"两字.txt": "\n".join(OWN_WORDS) + "\n"}) as session:
         expect(len(session.caption("当前字词")), 1, "the shipped single characters stay")
         session.click("两个字")
-        selectMode(session, "两个字", 2)
+        select_mode(session, "两个字", 2)
         seen = set()
         for _ in range(OWN_WORD_DRAWS):
             item = session.caption("当前字词")
             check(item in OWN_WORDS, f"{item!r} is not one of the learner's words {OWN_WORDS}")
             seen.add(item)
             session.click("换 一 个")
-            session.waitUntil(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
+            session.wait_until(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
         check(len(seen) > 1, f"only {seen} came in {OWN_WORD_DRAWS} draws")
-        answerCorrectly(session, 1)
+        answer_correctly(session, 1)
 
 
-def pressEscape(session):
+def press_escape(session):
     session.key("Escape")
 
 
-def pressEscapeOnRadio(session):
+def press_escape_on_radio(session):
     session.key("Tab")
-    session.waitFor("the focus on 一个字", lambda: session.isFocused("一个字"))
+    session.wait_for("the focus on 一个字", lambda: session.is_focused("一个字"))
     session.key("Escape")
 
 
-def quitFromMenuWhileTiming(session):
+def quit_from_menu_while_timing(session):
     session.type("a")
-    session.waitForCaption("计时", "0 分 1 秒")
-    session.chooseMenuItem("文件", "退出")
+    session.wait_for_caption("计时", "0 分 1 秒")
+    session.choose_menu_item("文件", "退出")
 
 
-def clickCloseBox(session):
+def click_close_box(session):
     # The close box is the last button at the right end of openbox's title bar.
-    (x, y, width, _), (_, right, top, _) = session.frameGeometry()
-    session.clickAt(x + width + right - top // 2, y - top // 2)
+    (x, y, width, _), (_, right, top, _) = session.frame_geometry()
+    session.click_at(x + width + right - top // 2, y - top // 2)
 
 
 # How the learner ends the program; each way must end it with exit code 0.
 WAYS_TO_QUIT = (
-    ("Esc in the input box", pressEscape),
-    ("Esc on a mode radio", pressEscapeOnRadio),
-    ("退出 while the clock runs", quitFromMenuWhileTiming),
-    ("the close box", clickCloseBox),
+    ("Esc in the input box", press_escape),
+    ("Esc on a mode radio", press_escape_on_radio),
+    ("退出 while the clock runs", quit_from_menu_while_timing),
+    ("the close box", click_close_box),
 )
 
 
-def loadedLibraries(session):
+def loaded_libraries(session):
     """The file names of the shared objects mapped into the running trainer."""
     with open(f"/proc/{session.process.pid}/maps") as maps:
         return {os.path.basename(line.split()[-1]) for line in maps if "/" in line}
 
 
-def speaksEspeak(libraries):
+def speaks_espeak(libraries):
     return any(name.startswith("libespeak-ng") for name in libraries)
 
 
-def speechOnFirstUse(program):
+def speech_on_first_use(program):
     """espeak-ng comes into the program only once "发    音" is checked, and the drill goes on."""
     with TrainerSession(program) as session:
-        answerCorrectly(session, 1)
-        check(not speaksEspeak(loadedLibraries(session)), "espeak-ng loaded before speech was wanted")
+        answer_correctly(session, 1)
+        check(not speaks_espeak(loaded_libraries(session)), "espeak-ng loaded before speech was wanted")
         session.click("发    音")
-        session.waitFor("发    音 to be checked", lambda: session.isChecked("发    音"))
-        session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
-        session.waitFor("espeak-ng to be loaded", lambda: speaksEspeak(loadedLibraries(session)),
+        session.wait_for("发    音 to be checked", lambda: session.is_checked("发    音"))
+        session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
+        session.wait_for("espeak-ng to be loaded", lambda: speaks_espeak(loaded_libraries(session)),
                         timeout=ENGINE_START_TIMEOUT_S)
-        answerCorrectly(session, 2)
-        check(session.process.poll() is None, f"the trainer ended: {session.programOutput()!r}")
+        answer_correctly(session, 2)
+        check(session.process.poll() is None, f"the trainer ended: {session.program_output()!r}")
 
 
-def waysToQuit(program):
+def ways_to_quit(program):
     for way, act in WAYS_TO_QUIT:
         with TrainerSession(program) as session:
             try:
                 act(session)
-                code = session.waitForExit()
+                code = session.wait_for_exit()
             except StepFailed as failure:
                 raise StepFailed(f"{way}: {failure}")
-            expect(code, 0, f"{way}: exit code (program said: {session.programOutput()!r})")
+            expect(code, 0, f"{way}: exit code (program said: {session.program_output()!r})")
 
 
-def aboutBox(program):
+def about_box(program):
     """帮助 → 关于: a box the window manager knows by exactly its title, with one button, closed by Return."""
     with TrainerSession(program) as session:
-        session.chooseMenuItem("帮助", "关于")
-        session.waitFor("a window titled 关于：", lambda: "关于：" in session.windowTitles(),
-                        shows=session.windowTitles)
-        expect(sorted(session.windowTitles()), sorted(["键舞飞花", "关于："]), "the program's window titles")
-        session.waitFor("the box's one button", lambda: session.dialogButtons() == ["确定"],
-                        shows=session.dialogButtons)
+        session.choose_menu_item("帮助", "关于")
+        session.wait_for("a window titled 关于：", lambda: "关于：" in session.window_titles(),
+                        shows=session.window_titles)
+        expect(sorted(session.window_titles()), sorted(["键舞飞花", "关于："]), "the program's window titles")
+        session.wait_for("the box's one button", lambda: session.dialog_buttons() == ["确定"],
+                        shows=session.dialog_buttons)
         session.key("Return")
-        session.waitFor("the box to close", lambda: session.windowTitles() == ["键舞飞花"],
-                        shows=session.windowTitles)
+        session.wait_for("the box to close", lambda: session.window_titles() == ["键舞飞花"],
+                        shows=session.window_titles)
 
 
 # Qt's own options, each of which would change the window if Qt were given them.
@@ -450,77 +450,77 @@ QT_OPTIONS_STYLESHEET = "QMenuBar { min-height: 80px; }"
 QT_OPTIONS = ("-reverse", "-qwindowtitle", "别的程序", "-stylesheet")
 
 
-def commandLine(program):
+def command_line(program):
     """The program takes no command line: Qt's own options change nothing."""
     with tempfile.NamedTemporaryFile("w", suffix=".qss") as stylesheet:
         stylesheet.write(QT_OPTIONS_STYLESHEET)
         stylesheet.flush()
         # start() waits for one visible window titled exactly 键舞飞花.
         with TrainerSession(program, arguments=[*QT_OPTIONS, stylesheet.name]) as session:
-            fileX, _, _, fileHeight = session.extents(session.menu["文件"])
-            helpX, _, _, _ = session.extents(session.menu["帮助"])
-            check(fileX < helpX, f"the menus run right to left: 文件 at {fileX}, 帮助 at {helpX}")
-            check(fileHeight < 40, f"the menu bar took the style sheet: 文件 is {fileHeight} px high")
-            expect(session.windowTitles(), ["键舞飞花"], "the window titles")
+            file_x, _, _, file_height = session.extents(session.menu["文件"])
+            help_x, _, _, _ = session.extents(session.menu["帮助"])
+            check(file_x < help_x, f"the menus run right to left: 文件 at {file_x}, 帮助 at {help_x}")
+            check(file_height < 40, f"the menu bar took the style sheet: 文件 is {file_height} px high")
+            expect(session.window_titles(), ["键舞飞花"], "the window titles")
 
 
-def withPinyinInput(program, drill, engine=PinyinInputMethod, ownWords=None):
-    """Runs drill(session, inputMethod) on a trainer that gets its keys through a pinyin engine, hint on.
+def with_pinyin_input(program, drill, engine=PinyinInputMethod, own_words=None):
+    """Runs drill(session, input_method) on a trainer that gets its keys through a pinyin engine, hint on.
 
     The engine is ibus-libpinyin (PinyinInputMethod) or fcitx5's pinyin
-    (Fcitx5InputMethod); ownWords are word lists of the learner's own.
+    (Fcitx5InputMethod); own_words are word lists of the learner's own.
     """
-    reason = engine.missingReason()
+    reason = engine.missing_reason()
     if reason:
         raise InputMethodMissing(reason)
-    inputMethod = engine()
+    input_method = engine()
     session = None
     try:
-        inputMethod.start()
-        session = TrainerSession(program, inputMethod.programEnvironment(), ownWords=ownWords)
+        input_method.start()
+        session = TrainerSession(program, input_method.program_environment(), own_words=own_words)
         session.start()
-        inputMethod.switchOn()
+        input_method.switch_on()
         session.click("拼音提示")
-        session.waitFor("the pinyin hint to show", lambda: session.isShowing("小写拼音"))
-        session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
-        awaitComposition(session, inputMethod)
-        drill(session, inputMethod)
+        session.wait_for("the pinyin hint to show", lambda: session.is_showing("小写拼音"))
+        session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
+        await_composition(session, input_method)
+        drill(session, input_method)
     finally:
         if session:
             session.stop()
-        inputMethod.stop()
+        input_method.stop()
 
 
-def pinyinInputMethod(program):
-    withPinyinInput(program, composedAnswers)
+def pinyin_input_method(program):
+    with_pinyin_input(program, composed_answers)
 
 
-def composedAnswers(session, inputMethod):
+def composed_answers(session, input_method):
     """Characters composed in ibus-libpinyin from the pinyin hint and committed."""
-    item, candidates = composeItem(session, inputMethod)
+    item, candidates = compose_item(session, input_method)
     expect(session.caption("错误数"), "", "a composition in progress is never judged")
-    expect(session.inputText(), "", "a composition in progress is not content")
-    session.key(*inputMethod.pageKeysFor(candidates.index(item)))
-    session.waitForCaption("正确数", "1")
-    session.waitForCaption("奖励情况", rewardLine(1))
-    session.waitForInput("")
+    expect(session.input_text(), "", "a composition in progress is not content")
+    session.key(*input_method.page_keys_for(candidates.index(item)))
+    session.wait_for_caption("正确数", "1")
+    session.wait_for_caption("奖励情况", reward_line(1))
+    session.wait_for_input("")
 
     # A word of another character, committed whole, is cut to one character and judged wrong.
-    item, candidates = composeItem(session, inputMethod, withWrongWord=True)
-    wrongAt = wrongWordIn(candidates, item)
-    session.key(*inputMethod.pageKeysFor(wrongAt))
-    session.waitForCaption("错误数", "1")
-    expect(session.inputText(), candidates[wrongAt][0], "the box holds what its limit let in")
-    expect(session.inputSelection(), (0, 1), "the wrong answer stays selected")
+    item, candidates = compose_item(session, input_method, with_wrong_word=True)
+    wrong_at = wrong_word_in(candidates, item)
+    session.key(*input_method.page_keys_for(wrong_at))
+    session.wait_for_caption("错误数", "1")
+    expect(session.input_text(), candidates[wrong_at][0], "the box holds what its limit let in")
+    expect(session.input_selection(), (0, 1), "the wrong answer stays selected")
 
     # The item composed again replaces the wrong answer.
     pinyin = session.caption("小写拼音")
     session.type(pinyin)
-    candidates = inputMethod.candidatesFor(pinyin)
-    session.key(*inputMethod.pageKeysFor(candidates.index(item)))
-    session.waitForCaption("正确数", "2")
-    session.waitForCaption("奖励情况", rewardLine(2))
-    session.waitForInput("")
+    candidates = input_method.candidates_for(pinyin)
+    session.key(*input_method.page_keys_for(candidates.index(item)))
+    session.wait_for_caption("正确数", "2")
+    session.wait_for_caption("奖励情况", reward_line(2))
+    session.wait_for_input("")
     expect(session.caption("错误数"), "1", "the retyped item counts no wrong answer")
 
 
@@ -533,68 +533,68 @@ COMPOSING_S = 1.2
 
 
 def fcitx5FirstCandidate(program):
-    withPinyinInput(program, firstCandidateAnswers, Fcitx5InputMethod, {"单字.txt": COMMON_CHARACTERS})
+    with_pinyin_input(program, first_candidate_answers, Fcitx5InputMethod, {"单字.txt": COMMON_CHARACTERS})
 
 
-def firstCandidateAnswers(session, inputMethod):
+def first_candidate_answers(session, input_method):
     """The item's pinyin composed in fcitx5, held across timer ticks, and its first candidate taken with Space."""
     for count in (1, 2):
-        item, _ = composeItem(session, inputMethod, firstCandidate=True)
+        item, _ = compose_item(session, input_method, first_candidate=True)
         time.sleep(COMPOSING_S)
-        expect(inputMethod.composition(), session.caption("小写拼音"), "the composition after the ticks")
+        expect(input_method.composition(), session.caption("小写拼音"), "the composition after the ticks")
         expect((session.caption("正确数"), session.caption("错误数")), ("" if count == 1 else "1", ""),
                "a composition in progress is never judged")
-        expect(session.inputText(), "", "a composition in progress is not content")
+        expect(session.input_text(), "", "a composition in progress is not content")
         session.key("space")
-        session.waitForCaption("正确数", str(count))
-        session.waitForCaption("奖励情况", rewardLine(count))
-        session.waitForInput("")
+        session.wait_for_caption("正确数", str(count))
+        session.wait_for_caption("奖励情况", reward_line(count))
+        session.wait_for_input("")
         # Judged once: no second count follows the commit.
-        inputMethod.quiet()
+        input_method.quiet()
         expect((session.caption("正确数"), session.caption("错误数")), (str(count), ""),
                f"counts after committing {item!r}")
 
 
 def fcitx5TakenBack(program):
-    withPinyinInput(program, compositionsTakenBack, Fcitx5InputMethod)
+    with_pinyin_input(program, compositions_taken_back, Fcitx5InputMethod)
 
 
-def clickAnotherItem(session):
-    clickForAnotherItem(session)
+def click_another_item(session):
+    click_for_another_item(session)
 
 
-def tabAwayAndBack(session):
+def tab_away_and_back(session):
     session.key("Tab")
-    session.waitFor("the focus on 一个字", lambda: session.isFocused("一个字"))
+    session.wait_for("the focus on 一个字", lambda: session.is_focused("一个字"))
     session.key("shift+Tab")
 
 
 # Letters composed and taken back with Backspace, and how the focus then leaves the input box.
 TAKEN_BACK_STEPS = (
-    ("d", "a click on 换 一 个", clickAnotherItem),
-    ("zhong", "Tab and Shift+Tab", tabAwayAndBack),
+    ("d", "a click on 换 一 个", click_another_item),
+    ("zhong", "Tab and Shift+Tab", tab_away_and_back),
 )
 
 
-def pinyinTakenBack(program):
-    withPinyinInput(program, compositionsTakenBack)
+def pinyin_taken_back(program):
+    with_pinyin_input(program, compositions_taken_back)
 
 
-def compositionsTakenBack(session, inputMethod):
+def compositions_taken_back(session, input_method):
     """A composition taken back leaves nothing behind when the focus moves on."""
-    for letters, way, moveFocus in TAKEN_BACK_STEPS:
+    for letters, way, move_focus in TAKEN_BACK_STEPS:
         session.type(letters)
-        inputMethod.candidatesFor(letters)
+        input_method.candidates_for(letters)
         session.key(*["BackSpace"] * len(letters))
-        awaitCompositionEnd(session, inputMethod)
-        moveFocus(session)
-        session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
-        inputMethod.quiet()
-        expect((session.inputText(), session.caption("错误数")), ("", ""),
+        await_composition_end(session, input_method)
+        move_focus(session)
+        session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
+        input_method.quiet()
+        expect((session.input_text(), session.caption("错误数")), ("", ""),
                f"input and wrong count after {letters!r} was taken back and {way}")
 
 
-def awaitComposition(session, inputMethod):
+def await_composition(session, input_method):
     """Waits until keys typed into the input box go to the pinyin engine rather than straight in.
 
     The engine starts on first use; until it runs, a letter lands in the box
@@ -603,41 +603,41 @@ def awaitComposition(session, inputMethod):
     deadline = time.monotonic() + ENGINE_START_TIMEOUT_S
     while time.monotonic() < deadline:
         session.type(PROBE_LETTER)
-        session.waitFor("the probe letter to reach the engine or the input box",
-                        lambda: inputMethod.composition() == PROBE_LETTER or session.inputText() != "",
-                        shows=session.inputText)
-        composing = inputMethod.composition() == PROBE_LETTER
+        session.wait_for("the probe letter to reach the engine or the input box",
+                        lambda: input_method.composition() == PROBE_LETTER or session.input_text() != "",
+                        shows=session.input_text)
+        composing = input_method.composition() == PROBE_LETTER
         session.key("BackSpace")
         if composing:
-            awaitCompositionEnd(session, inputMethod)
+            await_composition_end(session, input_method)
             return
-        session.waitForInput("")
+        session.wait_for_input("")
         time.sleep(PROBE_PAUSE_S)
     raise StepFailed(f"the pinyin engine took no keys within {ENGINE_START_TIMEOUT_S} s")
 
 
-def awaitCompositionEnd(session, inputMethod):
+def await_composition_end(session, input_method):
     """Waits until the composition is taken back, on the engine's side and on the trainer's.
 
     The engine tells the panel and the trainer at the same time; once it has
     fallen silent the trainer has heard it too, and the focus may move.
     """
-    session.waitFor("the composition to end", lambda: inputMethod.composition() == "",
-                    shows=inputMethod.composition)
-    inputMethod.quiet()
-    session.waitForInput("")
+    session.wait_for("the composition to end", lambda: input_method.composition() == "",
+                    shows=input_method.composition)
+    input_method.quiet()
+    session.wait_for_input("")
 
 
-def wrongWordIn(candidates, item):
+def wrong_word_in(candidates, item):
     """Where the first word of several characters that does not begin with item stands, or None."""
     return next((i for i, c in enumerate(candidates) if len(c) > 1 and c[0] != item), None)
 
 
-def composeItem(session, inputMethod, withWrongWord=False, firstCandidate=False):
+def compose_item(session, input_method, with_wrong_word=False, first_candidate=False):
     """Types the hint's letters of an item that the engine offers and returns it with the candidates.
 
-    The item must be among the candidates (with firstCandidate, the first of
-    them), and withWrongWord a word of another first character too. Other
+    The item must be among the candidates (with first_candidate, the first of
+    them), and with_wrong_word a word of another first character too. Other
     draws are taken back and another item is asked for.
     """
     for _ in range(INPUT_METHOD_ITEM_TRIES):
@@ -646,33 +646,33 @@ def composeItem(session, inputMethod, withWrongWord=False, firstCandidate=False)
         # A character without a reading has no letters to type.
         if pinyin:
             session.type(pinyin)
-            candidates = inputMethod.candidatesFor(pinyin)
-            offered = candidates[:1] if firstCandidate else candidates
-            if item in offered and (not withWrongWord or wrongWordIn(candidates, item) is not None):
+            candidates = input_method.candidates_for(pinyin)
+            offered = candidates[:1] if first_candidate else candidates
+            if item in offered and (not with_wrong_word or wrong_word_in(candidates, item) is not None):
                 return item, candidates
             session.key(*["BackSpace"] * len(pinyin))
-            awaitCompositionEnd(session, inputMethod)
-        clickForAnotherItem(session)
-        session.waitFor("the focus back in the input box", lambda: session.isFocused("输入框"))
-        expect((session.inputText(), session.caption("错误数")), ("", ""),
+            await_composition_end(session, input_method)
+        click_for_another_item(session)
+        session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
+        expect((session.input_text(), session.caption("错误数")), ("", ""),
                "input and wrong count after asking for another item")
     raise StepFailed(f"no item in {INPUT_METHOD_ITEM_TRIES} draws was offered by the engine under its hint")
 
 
 SCENARIOS = {
-    "answers": answersAndFigures,
-    "spaces": spacesAndBackspace,
-    "wrong_answer_clicks": wrongAnswerAcrossClicks,
-    "mode_keys": modeKeys,
-    "time_limit": timeLimitMenu,
-    "clock_after_stall": clockAfterStall,
-    "quit": waysToQuit,
-    "speech": speechOnFirstUse,
-    "about_box": aboutBox,
-    "command_line": commandLine,
-    "own_words": ownWordList,
-    "input_method": pinyinInputMethod,
-    "input_method_taken_back": pinyinTakenBack,
+    "answers": answers_and_figures,
+    "spaces": spaces_and_backspace,
+    "wrong_answer_clicks": wrong_answer_across_clicks,
+    "mode_keys": mode_keys,
+    "time_limit": time_limit_menu,
+    "clock_after_stall": clock_after_stall,
+    "quit": ways_to_quit,
+    "speech": speech_on_first_use,
+    "about_box": about_box,
+    "command_line": command_line,
+    "own_words": own_word_list,
+    "input_method": pinyin_input_method,
+    "input_method_taken_back": pinyin_taken_back,
     "fcitx5_first_candidate": fcitx5FirstCandidate,
     "fcitx5_taken_back": fcitx5TakenBack,
 }
@@ -684,7 +684,7 @@ def main(argv):
         print(f"usage: {argv[0]} PROGRAM {{{','.join(SCENARIOS)}}} TIME_LIMIT_TABLE", file=sys.stderr)
         return 2
     program, scenario, table = argv[1:4]
-    TIME_LIMITS = readTable(table)
+    TIME_LIMITS = read_table(table)
     try:
         SCENARIOS[scenario](program)
     except InputMethodMissing as missing:

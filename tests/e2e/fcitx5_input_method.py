@@ -73,7 +73,7 @@ class Fcitx5InputMethod(PrivateInputMethod):
 
     def __init__(self):
         super().__init__("jw-e2e-fcitx5-")
-        self.tableShown = False
+        self.table_shown = False
         self.preedit = ""
         self.commits = []
         self._bus = None
@@ -81,7 +81,7 @@ class Fcitx5InputMethod(PrivateInputMethod):
         self._problem = "no answer"
 
     @staticmethod
-    def missingReason():
+    def missing_reason():
         """Why fcitx5 with pinyin cannot run here, or None when it can."""
         for package in PACKAGES:
             status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package],
@@ -104,7 +104,7 @@ class Fcitx5InputMethod(PrivateInputMethod):
         return env
 
     @staticmethod
-    def programEnvironment():
+    def program_environment():
         """What the trainer needs in its environment to type through fcitx5 on the session bus."""
         return {"QT_IM_MODULE": "fcitx", "XMODIFIERS": "@im=fcitx"}
 
@@ -116,25 +116,25 @@ class Fcitx5InputMethod(PrivateInputMethod):
         with open(os.path.join(config, "config"), "w") as f:
             f.write(CONFIG)
         # The panel first, so that fcitx5 shows its candidates through it from the start.
-        self._startPanel()
-        self._openLog("fcitx5.log")
+        self._start_panel()
+        self._open_log("fcitx5.log")
         self.daemon = subprocess.Popen(["fcitx5", "--ui", "kimpanel", "--verbose=*=3"],
                                        env=self._environment(), stdout=self._log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + START_TIMEOUT_S
-        while not self._fcitxRuns():
+        while not self._fcitx_runs():
             if self.daemon.poll() is not None:
                 raise AssertionError(f"fcitx5 ended at once: {self.log()}")
             if time.monotonic() > deadline:
                 raise AssertionError(f"fcitx5 took no name on the session bus within {START_TIMEOUT_S} s: "
                                      f"{self.log()}")
             time.sleep(POLL_INTERVAL_S * 2)
-        if ENGINE not in self._inputMethods():
+        if ENGINE not in self._input_methods():
             raise InputMethodMissing(f"fcitx5 has no {ENGINE} engine (Debian package fcitx5-chinese-addons)")
         return self
 
     # --- the bus --------------------------------------------------------
 
-    def _startPanel(self):
+    def _start_panel(self):
         """The panel and the monitor, answered from a thread of their own.
 
         fcitx5 waits for its panel's replies while the trainer waits for
@@ -142,22 +142,22 @@ class Fcitx5InputMethod(PrivateInputMethod):
         hold both up.
         """
         ready = threading.Event()
-        self._thread = threading.Thread(target=self._runPanel, args=(ready,), daemon=True)
+        self._thread = threading.Thread(target=self._run_panel, args=(ready,), daemon=True)
         self._thread.start()
         if not ready.wait(START_TIMEOUT_S) or self._bus is None:
             raise AssertionError(f"cannot become fcitx5's panel on the session bus: {self._problem}")
 
-    def _runPanel(self, ready):
+    def _run_panel(self, ready):
         from gi.repository import Gio, GLib
         context = GLib.MainContext()
         context.push_thread_default()
         try:
             bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
             node = Gio.DBusNodeInfo.new_for_xml(PANEL_INTERFACE_XML)
-            bus.register_object(PANEL_PATH, node.interfaces[0], self._onPanelCall, None, None)
+            bus.register_object(PANEL_PATH, node.interfaces[0], self._on_panel_call, None, None)
             bus.signal_subscribe(None, PANEL_SIGNALS, "ShowLookupTable", None, None,
-                                 Gio.DBusSignalFlags.NONE, self._onShowLookupTable)
-            self._monitor = self._becomeMonitor()
+                                 Gio.DBusSignalFlags.NONE, self._on_show_lookup_table)
+            self._monitor = self._become_monitor()
         except GLib.Error as error:
             self._problem = error.message
             ready.set()
@@ -175,14 +175,14 @@ class Fcitx5InputMethod(PrivateInputMethod):
         self._loop = GLib.MainLoop(context)
         self._loop.run()
 
-    def _becomeMonitor(self):
+    def _become_monitor(self):
         """A second connection that sees the composition fcitx5 sends the trainer."""
         from gi.repository import Gio, GLib
         address = Gio.dbus_address_get_for_bus_sync(Gio.BusType.SESSION, None)
         monitor = Gio.DBusConnection.new_for_address_sync(
             address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
             None, None)
-        monitor.add_filter(self._onMonitored)
+        monitor.add_filter(self._on_monitored)
         rules = [f"type='signal',interface='{INPUT_CONTEXT}',member='UpdateFormattedPreedit'",
                  f"type='signal',interface='{INPUT_CONTEXT}',member='CommitString'"]
         monitor.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Monitoring",
@@ -190,7 +190,7 @@ class Fcitx5InputMethod(PrivateInputMethod):
                           -1, None)
         return monitor
 
-    def _onMonitored(self, _connection, message, incoming):
+    def _on_monitored(self, _connection, message, incoming):
         from gi.repository import Gio
         if not incoming or message.get_message_type() != Gio.DBusMessageType.SIGNAL:
             # The bus's answer to BecomeMonitor among them.
@@ -207,7 +207,7 @@ class Fcitx5InputMethod(PrivateInputMethod):
         # The signals seen as a monitor are meant for the trainer: nothing here handles them.
         return None
 
-    def _onPanelCall(self, _connection, _sender, _path, _interface, method, parameters, invocation):
+    def _on_panel_call(self, _connection, _sender, _path, _interface, method, parameters, invocation):
         if method == "SetLookupTable":
             _labels, candidates, _attributes, _previous, _next, _cursor, _layout = parameters.unpack()
             with self._lock:
@@ -215,11 +215,11 @@ class Fcitx5InputMethod(PrivateInputMethod):
                 self.table = list(candidates)
         invocation.return_value(None)
 
-    def _onShowLookupTable(self, _connection, _sender, _path, _interface, _signal, parameters):
+    def _on_show_lookup_table(self, _connection, _sender, _path, _interface, _signal, parameters):
         with self._lock:
             self.updates += 1
-            self.tableShown = parameters.unpack()[0]
-            if not self.tableShown:
+            self.table_shown = parameters.unpack()[0]
+            if not self.table_shown:
                 self.table = []
 
     def _call(self, method, arguments=None):
@@ -227,7 +227,7 @@ class Fcitx5InputMethod(PrivateInputMethod):
         return self._bus.call_sync(FCITX_NAME, CONTROLLER_PATH, CONTROLLER, method, arguments, None,
                                    Gio.DBusCallFlags.NO_AUTO_START, 2000, None).unpack()
 
-    def _fcitxRuns(self):
+    def _fcitx_runs(self):
         from gi.repository import GLib
         try:
             return self._bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -236,12 +236,12 @@ class Fcitx5InputMethod(PrivateInputMethod):
         except GLib.Error:
             return False
 
-    def _inputMethods(self):
+    def _input_methods(self):
         return [entry[0] for entry in self._call("AvailableInputMethods")[0]]
 
     # --- what the drills use ---------------------------------------------
 
-    def switchOn(self):
+    def switch_on(self):
         """Makes pinyin the input method of the focused input box."""
         deadline = time.monotonic() + START_TIMEOUT_S
         while True:
@@ -257,6 +257,6 @@ class Fcitx5InputMethod(PrivateInputMethod):
         with self._lock:
             return self.preedit.replace("'", "").replace(" ", "")
 
-    def _compositionShown(self):
+    def _composition_shown(self):
         return f"composition {self.preedit!r}"
 

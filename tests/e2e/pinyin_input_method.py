@@ -31,10 +31,10 @@ class PinyinInputMethod(PrivateInputMethod):
         self.panel = None
         self.page_size = 0
         self.auxiliary = ""
-        self._panelProblem = "no answer"
+        self._panel_problem = "no answer"
 
     @staticmethod
-    def missingReason():
+    def missing_reason():
         """Why ibus with libpinyin cannot run here, or None when it can."""
         for program in ("ibus-daemon", "ibus"):
             if shutil.which(program) is None:
@@ -56,7 +56,7 @@ class PinyinInputMethod(PrivateInputMethod):
             env["IBUS_ADDRESS"] = self.address
         return env
 
-    def programEnvironment(self):
+    def program_environment(self):
         """What the trainer needs in its environment to type through this daemon.
 
         Qt's ibus plugin finds the daemon by the address file under the home
@@ -67,7 +67,7 @@ class PinyinInputMethod(PrivateInputMethod):
                 "XDG_CACHE_HOME": os.path.join(self.home, ".cache")}
 
     def start(self):
-        self._openLog("ibus.log")
+        self._open_log("ibus.log")
         self.daemon = subprocess.Popen(["ibus-daemon", "--xim", "--panel", "disable", "--emoji-extension",
                                         "disable"], env=self._environment(),
                                        stdout=self._log, stderr=subprocess.STDOUT)
@@ -83,12 +83,12 @@ class PinyinInputMethod(PrivateInputMethod):
                 raise AssertionError(f"ibus-daemon gave no address within {START_TIMEOUT_S} s: {self.log()}")
             else:
                 time.sleep(POLL_INTERVAL_S * 2)
-        self._becomePanel()
-        if ENGINE not in self._engineNames():
+        self._become_panel()
+        if ENGINE not in self._engine_names():
             raise InputMethodMissing(f"ibus has no {ENGINE} engine (Debian package ibus-libpinyin)")
         return self
 
-    def _becomePanel(self):
+    def _become_panel(self):
         """Takes the panel's name on the ibus bus, answered from a thread of its own.
 
         The daemon waits for its panel's replies while the trainer waits for the
@@ -97,12 +97,12 @@ class PinyinInputMethod(PrivateInputMethod):
         """
         os.environ["IBUS_ADDRESS"] = self.address
         ready = threading.Event()
-        self._thread = threading.Thread(target=self._runPanel, args=(ready,), daemon=True)
+        self._thread = threading.Thread(target=self._run_panel, args=(ready,), daemon=True)
         self._thread.start()
         if not ready.wait(START_TIMEOUT_S) or self.bus is None:
-            raise AssertionError(f"cannot connect to ibus at {self.address}: {self._panelProblem}")
+            raise AssertionError(f"cannot connect to ibus at {self.address}: {self._panel_problem}")
 
-    def _runPanel(self, ready):
+    def _run_panel(self, ready):
         import gi
         gi.require_version("IBus", "1.0")
         from gi.repository import GLib, IBus
@@ -110,22 +110,22 @@ class PinyinInputMethod(PrivateInputMethod):
         context.push_thread_default()
         bus = IBus.Bus()
         if not bus.is_connected():
-            self._panelProblem = "not connected"
+            self._panel_problem = "not connected"
             ready.set()
             return
         self.panel = IBus.PanelService.new(bus.get_connection())
         bus.request_name(IBus.SERVICE_PANEL, 0)
-        self.panel.connect("update-lookup-table", self._onLookupTable)
-        self.panel.connect("update-auxiliary-text", self._onAuxiliaryText)
+        self.panel.connect("update-lookup-table", self._on_lookup_table)
+        self.panel.connect("update-auxiliary-text", self._on_auxiliary_text)
         # A composition that ends (committed or taken back) hides both.
-        self.panel.connect("hide-lookup-table", self._onHideLookupTable)
-        self.panel.connect("hide-auxiliary-text", self._onHideAuxiliaryText)
+        self.panel.connect("hide-lookup-table", self._on_hide_lookup_table)
+        self.panel.connect("hide-auxiliary-text", self._on_hide_auxiliary_text)
         self._loop = GLib.MainLoop(context)
         self.bus = bus
         ready.set()
         self._loop.run()
 
-    def _onLookupTable(self, _panel, table, visible):
+    def _on_lookup_table(self, _panel, table, visible):
         if not visible:
             return
         candidates = [table.get_candidate(i).get_text() for i in range(table.get_number_of_candidates())]
@@ -134,25 +134,25 @@ class PinyinInputMethod(PrivateInputMethod):
             self.table = candidates
             self.page_size = table.get_page_size()
 
-    def _onAuxiliaryText(self, _panel, text, visible):
+    def _on_auxiliary_text(self, _panel, text, visible):
         with self._lock:
             self.updates += 1
             self.auxiliary = text.get_text() if visible else ""
 
-    def _onHideLookupTable(self, _panel):
+    def _on_hide_lookup_table(self, _panel):
         with self._lock:
             self.updates += 1
             self.table = []
 
-    def _onHideAuxiliaryText(self, _panel):
+    def _on_hide_auxiliary_text(self, _panel):
         with self._lock:
             self.updates += 1
             self.auxiliary = ""
 
-    def _engineNames(self):
+    def _engine_names(self):
         return [engine.get_name() for engine in self.bus.list_engines()]
 
-    def switchOn(self):
+    def switch_on(self):
         """Makes libpinyin the engine of the focused input box."""
         deadline = time.monotonic() + START_TIMEOUT_S
         while True:
@@ -169,9 +169,9 @@ class PinyinInputMethod(PrivateInputMethod):
         with self._lock:
             return self.auxiliary.replace("|", "").replace("'", "").replace(" ", "")
 
-    def _compositionShown(self):
+    def _composition_shown(self):
         return f"auxiliary text {self.auxiliary!r}"
 
-    def _pageSize(self):
+    def _page_size(self):
         return self.page_size
 

@@ -29,8 +29,8 @@ class PrivateInputMethod:
     # The input method's name in the drills' messages.
     name = ""
 
-    def __init__(self, homePrefix):
-        self.home = tempfile.mkdtemp(prefix=homePrefix)
+    def __init__(self, home_prefix):
+        self.home = tempfile.mkdtemp(prefix=home_prefix)
         self.daemon = None
         self.table = []
         self.updates = 0
@@ -39,8 +39,8 @@ class PrivateInputMethod:
         self._loop = None
         self._thread = None
 
-    def _openLog(self, fileName):
-        self._log = open(os.path.join(self.home, fileName), "w+")
+    def _open_log(self, file_name):
+        self._log = open(os.path.join(self.home, file_name), "w+")
         return self._log
 
     def stop(self):
@@ -76,11 +76,11 @@ class PrivateInputMethod:
         """The letters typed into the composition so far."""
         raise NotImplementedError
 
-    def _compositionShown(self):
+    def _composition_shown(self):
         """The composition as the input method shows it, for a failure's message."""
         raise NotImplementedError
 
-    def candidatesFor(self, pinyin):
+    def candidates_for(self, pinyin):
         """The candidate list shown once the typed letters are all in the composition."""
         deadline = time.monotonic() + CANDIDATE_TIMEOUT_S
         while True:
@@ -94,14 +94,14 @@ class PrivateInputMethod:
                 continue
             if time.monotonic() > deadline:
                 raise AssertionError(f"{self.name} showed no candidates for {pinyin!r} "
-                                     f"({self._compositionShown()})")
+                                     f"({self._composition_shown()})")
             time.sleep(POLL_INTERVAL_S)
 
-    def _pageSize(self):
+    def _page_size(self):
         with self._lock:
             return len(self.table)
 
-    def pageKeysFor(self, index):
+    def page_keys_for(self, index):
         """The keys that commit the candidate at index: page down to its page, then its number."""
-        page, place = divmod(index, self._pageSize())
+        page, place = divmod(index, self._page_size())
         return ["Page_Down"] * page + [str(place + 1)]

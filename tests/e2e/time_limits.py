@@ -9,16 +9,16 @@ this module reads what it prints.
 import collections
 import subprocess
 
-TimeLimit = collections.namedtuple("TimeLimit", "menuText seconds caption")
+TimeLimit = collections.namedtuple("TimeLimit", "menu_text seconds caption")
 
 
-def readTable(program):
+def read_table(program):
     """The limits in menu order, from the table program's output (menu text, seconds, caption)."""
     printed = subprocess.run([program], capture_output=True, text=True, encoding="utf-8", check=True).stdout
     limits = []
     for line in printed.splitlines():
-        menuText, seconds, caption = line.split("\t")
-        limits.append(TimeLimit(menuText, int(seconds), caption))
+        menu_text, seconds, caption = line.split("\t")
+        limits.append(TimeLimit(menu_text, int(seconds), caption))
     if not limits:
         raise ValueError(f"{program} printed no time limits")
     return tuple(limits)

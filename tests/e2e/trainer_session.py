@@ -49,25 +49,25 @@ class StepFailed(AssertionError):
 class TrainerSession:
     """Starts the trainer from a fresh working folder, reads its units and types into it."""
 
-    def __init__(self, program, environment=None, menuItems=(), arguments=(), ownWords=None):
-        """ownWords: word files of the learner's own, by file name, as the text to save in UTF-8."""
+    def __init__(self, program, environment=None, menu_items=(), arguments=(), own_words=None):
+        """own_words: word files of the learner's own, by file name, as the text to save in UTF-8."""
         self.program = os.path.abspath(program)
-        self.menuNames = MENU_NAMES + tuple(menuItems)
+        self.menu_names = MENU_NAMES + tuple(menu_items)
         self.arguments = list(arguments)
         self.folder = tempfile.mkdtemp(prefix="jw-e2e-")
-        self.ownWords = ownWords or {}
-        self.environment = self._programEnvironment(environment or {})
+        self.own_words = own_words or {}
+        self.environment = self._program_environment(environment or {})
         self.process = None
         self.units = {}
         self.menu = {}
         self.window_id = None
         self._stderr = None
         self._keys = {}
-        self._spareKeycodes = []
+        self._spare_keycodes = []
 
     # --- lifetime -------------------------------------------------------
 
-    def _programEnvironment(self, extra):
+    def _program_environment(self, extra):
         env = dict(os.environ)
         # The learner's own input method, settings and word lists stay out of
         # the run unless a scenario brings its own.
@@ -86,19 +86,19 @@ class TrainerSession:
         """Starts the program as a learner would, from another folder, and waits for its window."""
         # Asking for the desktop brings the accessibility bus up before the program looks for it.
         Atspi.get_desktop(0)
-        if self.ownWords:
+        if self.own_words:
             own = os.path.join(self.folder, OWN_WORDS_FOLDER)
             os.makedirs(own)
-            for name, words in self.ownWords.items():
+            for name, words in self.own_words.items():
                 with open(os.path.join(own, name), "w", encoding="utf-8") as f:
                     f.write(words)
         self._stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
         self.process = subprocess.Popen([self.program, *self.arguments], cwd=self.folder, env=self.environment,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr)
-        self._waitForUnits()
-        self.waitFor("the input box to have the keyboard focus", lambda: self.isFocused("输入框"))
-        self.waitFor("the first item to be shown", lambda: self.caption("当前字词").strip() != "")
-        self.window_id = self._windowId()
+        self._wait_for_units()
+        self.wait_for("the input box to have the keyboard focus", lambda: self.is_focused("输入框"))
+        self.wait_for("the first item to be shown", lambda: self.caption("当前字词").strip() != "")
+        self.window_id = self._window_id()
         return self
 
     def stop(self):
@@ -121,7 +121,7 @@ class TrainerSession:
         self.stop()
         return False
 
-    def programOutput(self):
+    def program_output(self):
         """What the program wrote to stderr so far, for failure messages."""
         if not self._stderr:
             return ""
@@ -129,7 +129,7 @@ class TrainerSession:
         with open(self._stderr.name) as f:
             return f.read()
 
-    def waitForExit(self):
+    def wait_for_exit(self):
         """The exit code once the program has ended; fails if it does not end in time."""
         try:
             return self.process.wait(EXIT_TIMEOUT_S)
@@ -159,13 +159,13 @@ class TrainerSession:
             if child is not None:
                 self._collect(child, found)
 
-    def _waitForUnits(self):
+    def _wait_for_units(self):
         deadline = time.monotonic() + START_TIMEOUT_S
         missing = UNIT_NAMES
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise StepFailed(f"the program ended at start-up with exit code {self.process.returncode}:\n"
-                                 + self.programOutput())
+                                 + self.program_output())
             app = self._application()
             if app is not None:
                 # Every read goes to the program: a cached caption could be an old one.
@@ -177,15 +177,15 @@ class TrainerSession:
                 except GLib.Error:
                     found = {}
                 missing = [n for n in UNIT_NAMES if n not in found]
-                missing += [n for n in self.menuNames if n not in self.menu]
+                missing += [n for n in self.menu_names if n not in self.menu]
                 if not missing:
                     self.units = found
                     return
             time.sleep(POLL_INTERVAL_S * 4)
         raise StepFailed(f"the window did not expose {missing} through AT-SPI within {START_TIMEOUT_S} s:\n"
-                         + self.programOutput())
+                         + self.program_output())
 
-    def _windowId(self):
+    def _window_id(self):
         """The program's framed top-level window (Qt also keeps an unmapped leader window of that title)."""
         ids = []
 
@@ -196,10 +196,10 @@ class TrainerSession:
             ids = result.stdout.split()
             return len(ids) == 1
 
-        self.waitFor(f"one visible X window titled {WINDOW_TITLE}", found, shows=lambda: ids)
+        self.wait_for(f"one visible X window titled {WINDOW_TITLE}", found, shows=lambda: ids)
         return ids[0]
 
-    def windowTitles(self):
+    def window_titles(self):
         """The _NET_WM_NAME of each visible window of the program."""
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                              capture_output=True, text=True).stdout.split()
@@ -212,19 +212,19 @@ class TrainerSession:
                 titles.append(match.group(1))
         return titles
 
-    def dialogButtons(self):
+    def dialog_buttons(self):
         """The names of the push buttons of the program's dialogs, as AT-SPI shows them."""
         found = []
 
-        def collect(node, inDialog):
+        def collect(node, in_dialog):
             role = node.get_role()
-            inDialog = inDialog or role == Atspi.Role.DIALOG
-            if inDialog and role == Atspi.Role.PUSH_BUTTON:
+            in_dialog = in_dialog or role == Atspi.Role.DIALOG
+            if in_dialog and role == Atspi.Role.PUSH_BUTTON:
                 found.append(node.get_name())
             for i in range(node.get_child_count()):
                 child = node.get_child_at_index(i)
                 if child is not None:
-                    collect(child, inDialog)
+                    collect(child, in_dialog)
 
         app = self._application()
         if app is not None:
@@ -242,12 +242,12 @@ class TrainerSession:
         """The caption of a label unit, as it shows it."""
         return self.units[name].get_description() or ""
 
-    def inputText(self):
+    def input_text(self):
         """The text in the input box (without any composition still in progress)."""
         box = self.units["输入框"]
         return Atspi.Text.get_text(box, 0, Atspi.Text.get_character_count(box))
 
-    def inputSelection(self):
+    def input_selection(self):
         """(start, end) of the input box's selection in characters, or None."""
         box = self.units["输入框"]
         if Atspi.Text.get_n_selections(box) == 0:
@@ -260,14 +260,14 @@ class TrainerSession:
     def _states(self, node):
         return node.get_state_set()
 
-    def isShowing(self, name):
+    def is_showing(self, name):
         return self._states(self.units[name]).contains(Atspi.StateType.SHOWING)
 
-    def isChecked(self, name):
+    def is_checked(self, name):
         node = self.units.get(name) or self.menu[name]
         return self._states(node).contains(Atspi.StateType.CHECKED)
 
-    def isFocused(self, name):
+    def is_focused(self, name):
         return self._states(self.units[name]).contains(Atspi.StateType.FOCUSED)
 
     def clock(self):
@@ -287,13 +287,13 @@ class TrainerSession:
 
     # --- waiting ------------------------------------------------------
 
-    def waitFor(self, what, condition, timeout=STEP_TIMEOUT_S, shows=None):
+    def wait_for(self, what, condition, timeout=STEP_TIMEOUT_S, shows=None):
         """Polls until condition() is true; fails naming what was awaited and what was seen."""
         deadline = time.monotonic() + timeout
         while True:
             if self.process.poll() is not None:
                 raise StepFailed(f"waiting for {what}: the program ended with exit code "
-                                 f"{self.process.returncode}\n" + self.programOutput())
+                                 f"{self.process.returncode}\n" + self.program_output())
             if condition():
                 return
             if time.monotonic() >= deadline:
@@ -301,7 +301,7 @@ class TrainerSession:
                 raise StepFailed(f"waited {timeout} s for {what}{seen}")
             time.sleep(POLL_INTERVAL_S)
 
-    def waitUntil(self, condition, timeout):
+    def wait_until(self, condition, timeout):
         """Polls condition() for at most timeout seconds; whether it came true."""
         deadline = time.monotonic() + timeout
         while not condition():
@@ -310,13 +310,13 @@ class TrainerSession:
             time.sleep(POLL_INTERVAL_S)
         return True
 
-    def waitForCaption(self, name, expected, timeout=STEP_TIMEOUT_S):
-        self.waitFor(f"{name} to read {expected!r}", lambda: self.caption(name) == expected,
+    def wait_for_caption(self, name, expected, timeout=STEP_TIMEOUT_S):
+        self.wait_for(f"{name} to read {expected!r}", lambda: self.caption(name) == expected,
                      timeout, shows=lambda: self.caption(name))
 
-    def waitForInput(self, expected):
-        self.waitFor(f"the input box to hold {expected!r}", lambda: self.inputText() == expected,
-                     shows=self.inputText)
+    def wait_for_input(self, expected):
+        self.wait_for(f"the input box to hold {expected!r}", lambda: self.input_text() == expected,
+                     shows=self.input_text)
 
     # --- keyboard and mouse --------------------------------------------
 
@@ -324,10 +324,10 @@ class TrainerSession:
         """Types text as typed characters, one key stroke per character."""
         for character in text:
             if ord(character) > 0x7F:
-                self._bindKey(character)
+                self._bind_key(character)
         subprocess.run(["xdotool", "type", "--delay", str(TYPE_DELAY_MS), "--", text], check=True)
 
-    def _bindKey(self, character):
+    def _bind_key(self, character):
         """Gives a Chinese character a key of its own on the keyboard map, for good.
 
         Left to itself xdotool binds such a character to a spare key just for
@@ -337,15 +337,15 @@ class TrainerSession:
         """
         if character in self._keys:
             return
-        if not self._spareKeycodes:
+        if not self._spare_keycodes:
             table = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True).stdout
-            self._spareKeycodes = [int(code) for code in re.findall(r"^keycode\s+(\d+) =\s*$", table, re.M)]
-            self._spareKeycodes = [code for code in self._spareKeycodes if code not in self._keys.values()]
-            if not self._spareKeycodes:
+            self._spare_keycodes = [int(code) for code in re.findall(r"^keycode\s+(\d+) =\s*$", table, re.M)]
+            self._spare_keycodes = [code for code in self._spare_keycodes if code not in self._keys.values()]
+            if not self._spare_keycodes:
                 # All taken: reuse the key of the character bound longest ago.
                 oldest = next(iter(self._keys))
-                self._spareKeycodes = [self._keys.pop(oldest)]
-        keycode = self._spareKeycodes.pop()
+                self._spare_keycodes = [self._keys.pop(oldest)]
+        keycode = self._spare_keycodes.pop()
         keysym = f"U{ord(character):04X}"
         subprocess.run(["xmodmap", "-e", f"keycode {keycode} = {keysym} {keysym}"], check=True)
         self._keys[character] = keycode
@@ -359,23 +359,23 @@ class TrainerSession:
             raise StepFailed(f"{node.get_name()!r} has no place on the screen")
         return box.x + box.width // 2, box.y + box.height // 2
 
-    def clickAt(self, x, y):
+    def click_at(self, x, y):
         # No --sync: it waits for the pointer to move, and a second click on the same spot has it stay.
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
 
     def click(self, name):
         """A left click in the middle of a unit."""
-        self.clickAt(*self._centre(self.units[name]))
+        self.click_at(*self._centre(self.units[name]))
 
-    def chooseMenuItem(self, menu, item):
+    def choose_menu_item(self, menu, item):
         """Opens a menu of the menu bar with the mouse and clicks one of its items."""
-        self.clickAt(*self._centre(self.menu[menu]))
+        self.click_at(*self._centre(self.menu[menu]))
         entry = self.menu[item]
-        self.waitFor(f"the menu {menu!r} to show {item!r}",
+        self.wait_for(f"the menu {menu!r} to show {item!r}",
                      lambda: entry.get_state_set().contains(Atspi.StateType.SHOWING))
-        self.clickAt(*self._centre(entry))
+        self.click_at(*self._centre(entry))
 
-    def frameGeometry(self):
+    def frame_geometry(self):
         """(x, y, width, height) of the window's client area and (left, right, top, bottom) of its frame."""
         numbers = []
 
@@ -386,7 +386,7 @@ class TrainerSession:
             numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])] if "=" in extents else []
             return len(numbers) == 4
 
-        self.waitFor("the window manager to frame the window", framed, shows=lambda: numbers)
+        self.wait_for("the window manager to frame the window", framed, shows=lambda: numbers)
         info = subprocess.run(["xwininfo", "-id", self.window_id],
                               capture_output=True, text=True, check=True).stdout
         values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info, re.M))
