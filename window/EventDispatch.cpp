@@ -4,6 +4,7 @@
 #include "window/KeyCodes.h"
 #include "window/MainWindow.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
@@ -48,11 +49,11 @@ bool EventDispatch::eventFilter(QObject* watched, QEvent* event)
             return false; // the menu bar and the frame keep their own presses
         return mousePressed(unitOf(watched), mouse);
     }
+    case QEvent::MouseMove:
+        return mouseMoved(static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton)
-            mouseReleased(unitOf(watched), mouse);
-        return false;
+        return mouse->button() == Qt::LeftButton && mouseReleased(unitOf(watched), mouse);
     }
     default:
         return false;
@@ -94,8 +95,10 @@ bool EventDispatch::mousePressed(Unit* unit, QMouseEvent* event)
             return false;
     }
     if (!unit || unit->dragsWindow()) {
-        // The background, a label or the picture box: move the window.
-        startWindowDrag();
+        // The background, a label or the picture box: the window moves once
+        // the pointer does.
+        m_dragFrom = event->globalPosition().toPoint();
+        m_handlePressed = true;
         return true;
     }
     if (unit->onLeftButtonPressed) {
@@ -105,12 +108,38 @@ bool EventDispatch::mousePressed(Unit* unit, QMouseEvent* event)
     return false;
 }
 
-void EventDispatch::mouseReleased(Unit* unit, QMouseEvent* event)
+bool EventDispatch::mouseMoved(QMouseEvent* event)
 {
+    if (!m_dragFrom)
+        return false;
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        // The release went elsewhere: no drag any more.
+        m_dragFrom.reset();
+        m_handlePressed = false;
+        return false;
+    }
+    const QPoint moved = event->globalPosition().toPoint() - *m_dragFrom;
+    if (moved.manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragFrom.reset();
+        startWindowDrag();
+    }
+    return true;
+}
+
+bool EventDispatch::mouseReleased(Unit* unit, QMouseEvent* event)
+{
+    if (m_handlePressed) {
+        // The end of a drag, or of a click that left the window where it is:
+        // the unit hears neither.
+        m_dragFrom.reset();
+        m_handlePressed = false;
+        return true;
+    }
     if (!unit || !unit->onLeftButtonReleased)
-        return;
+        return false;
     const QPoint at = unit->widget()->mapFromGlobal(event->globalPosition().toPoint());
     unit->onLeftButtonReleased(at.x(), at.y(), KeyCodes::keyState(event->modifiers()));
+    return false;
 }
 
 void EventDispatch::moveFocus(Unit* from, bool forward)

@@ -3,6 +3,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPoint>
+
+#include <optional>
 
 class MainWindow;
 class Unit;
@@ -13,21 +16,24 @@ class QMouseEvent;
 // order the drill relies on: the window's own keys first (Esc, Tab, the
 // arrows among the radio buttons) and the window drag, then the unit's key
 // pressed and character typed events, then the widget itself, which raises
-// content changed or clicked.
+// content changed or clicked. A press on the background, a label or the
+// picture box moves the window only once the pointer has gone Qt's drag
+// distance with the button held: a click there leaves the window in place.
 class EventDispatch : public QObject {
 public:
     explicit EventDispatch(MainWindow& window);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // How often a press started dragging the window.
+    // How often the window was handed to the window manager to be moved.
     int dragsStarted() const { return m_dragsStarted; }
 
 private:
     Unit* unitOf(QObject* object) const;
     bool keyPressed(Unit* unit, QKeyEvent* event);
     bool mousePressed(Unit* unit, QMouseEvent* event);
-    void mouseReleased(Unit* unit, QMouseEvent* event);
+    bool mouseMoved(QMouseEvent* event);
+    bool mouseReleased(Unit* unit, QMouseEvent* event);
     void moveFocus(Unit* from, bool forward);
     bool moveAmongRadios(Unit* from, int key);
     void startWindowDrag();
@@ -35,4 +41,9 @@ private:
     MainWindow& m_window;
     QHash<QObject*, Unit*> m_units;
     int m_dragsStarted = 0;
+    // Where on the screen the press on a drag handle went down, until the
+    // pointer has moved far enough to drag.
+    std::optional<QPoint> m_dragFrom;
+    // A press on a drag handle is held: its release is the drag's too.
+    bool m_handlePressed = false;
 };

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <map>
+
 class EventDispatchTest : public QObject {
     Q_OBJECT
 private slots:
@@ -32,7 +34,8 @@ private slots:
     void keyboardFocusIsDrawn_data();
     void keyboardFocusIsDrawn();
     void escapeCloses();
-    void pressOnLabelDrags();
+    void windowMovesOnlyOnceDragged_data();
+    void windowMovesOnlyOnceDragged();
     void buttonReleaseOffItself();
 
 private:
@@ -245,21 +248,68 @@ void EventDispatchTest::escapeCloses()
     QCOMPARE(m_events, QStringList());
 }
 
-void EventDispatchTest::pressOnLabelDrags()
+// A left press on a drag handle hands the window to the window manager
+// only once the pointer has gone the drag distance with the button held: a
+// click there leaves the window where it is. Neither the press nor its
+// release reaches the unit.
+void EventDispatchTest::windowMovesOnlyOnceDragged_data()
 {
-    int presses = 0;
-    m_window->计时标签.onLeftButtonPressed = [&](int, int, int) { ++presses; };
+    QTest::addColumn<QString>("handle");
+    QTest::addColumn<int>("moved"); // pixels to the right, the button held
+    QTest::addColumn<int>("drags");
+    QTest::addColumn<int>("unitEvents"); // the unit's own press and release events
+    const int distance = QApplication::startDragDistance();
+    for (const char* handle : { "a label", "the picture box", "the background" }) {
+        QTest::addRow("%s, clicked", handle) << QString::fromUtf8(handle) << 0 << 0 << 0;
+        QTest::addRow("%s, moved less than the drag distance", handle)
+            << QString::fromUtf8(handle) << distance - 1 << 0 << 0;
+        QTest::addRow("%s, moved the drag distance", handle) << QString::fromUtf8(handle) << distance << 1 << 0;
+        QTest::addRow("%s, moved well past it", handle) << QString::fromUtf8(handle) << 3 * distance << 1 << 0;
+    }
+    // No drag handle: the press and the release are its own.
+    QTest::newRow("a transparent label, moved the drag distance")
+        << QStringLiteral("a transparent label") << distance << 0 << 2;
+}
+
+void EventDispatchTest::windowMovesOnlyOnceDragged()
+{
+    QFETCH(QString, handle);
+    QFETCH(int, moved);
+    QFETCH(int, drags);
+    QFETCH(int, unitEvents);
     m_window->输入判断图片框.setVisible(true);
-    m_window->输入判断图片框.onLeftButtonPressed = [&](int, int, int) { ++presses; };
+    const std::map<QString, Unit*> units { { "a label", &m_window->计时标签 },
+                                           { "the picture box", &m_window->输入判断图片框 },
+                                           { "the background", nullptr },
+                                           { "a transparent label", &m_window->显示文字透明标签 } };
+    Unit* unit = units.at(handle);
+    int heard = 0;
+    if (unit) {
+        unit->onLeftButtonPressed = [&](int, int, int) { ++heard; };
+        unit->onLeftButtonReleased = [&](int, int, int) { ++heard; };
+    }
+    QWidget* widget = unit ? unit->widget() : m_window->centralWidget();
+    const QPoint from = unit ? QPoint(5, 5) : QPoint(2, 300);
     const int before = m_window->dragsStarted();
-    QTest::mousePress(m_window->计时标签.widget(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mousePress(m_window->输入判断图片框.widget(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mousePress(m_window->centralWidget(), Qt::LeftButton, {}, QPoint(2, 300));
-    QCOMPARE(m_window->dragsStarted(), before + 3);
-    QCOMPARE(presses, 0);
-    // A transparent label is no drag handle.
-    QTest::mousePress(m_window->显示文字透明标签.widget(), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(m_window->dragsStarted(), before + 3);
+
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    if (moved > 0) {
+        // Moved in two steps, the button held, as a hand moves.
+        const QPoint to = from + QPoint(moved, 0);
+        for (const QPoint at : { (from + to) / 2, to }) {
+            QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(widget, &move);
+        }
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, from);
+
+    QCOMPARE(m_window->dragsStarted(), before + drags);
+    QCOMPARE(heard, unitEvents);
+    // After the release a move without the button drags nothing.
+    const QPoint far = from + QPoint(40, 0);
+    QMouseEvent hover(QEvent::MouseMove, far, widget->mapToGlobal(far), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(widget, &hover);
+    QCOMPARE(m_window->dragsStarted(), before + drags);
 }
 
 void EventDispatchTest::buttonReleaseOffItself()
