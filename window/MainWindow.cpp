@@ -18,6 +18,7 @@
 
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr int clientWidth = 505;
 constexpr int clientHeight = 330;
 // The frame of a thin Windows frame, taken until the window manager tells
 // its own.
-constexpr QMargins assumedFrame(3, 25, 3, 3);
+constexpr QMarginsF assumedFrame(3, 25, 3, 3);
 // How often, and how long, a shown window's frame is looked for again when
 // the window manager has not told it yet.
 constexpr int frameRetryMs = 50;
@@ -191,17 +192,18 @@ void MainWindow::setUpWindow()
         时间限制菜单项[row]->setChecked(timeLimits[row].seconds == 0);
 }
 
-void MainWindow::fitToFrame(QMargins frame)
+void MainWindow::fitToFrame(QMarginsF frame)
 {
-    m_frame = frame;
+    m_frameEdges = frame;
+    m_frame = frame.toMargins();
     // The template's outer size around whatever frame the window manager
     // draws. Where the frame leaves the units too little room (mutter's
     // 37 px and KWin's 41 px title bars: 375 px then hold no 330 px client
     // area below the menu bar), the window keeps the client area the units
     // need and is taller than the template, never the units cut.
-    const int width = std::max(clientWidth, outerWidth - frame.left() - frame.right());
+    const int width = std::max(clientWidth, outerWidth - m_frame.left() - m_frame.right());
     const int height
-        = std::max(clientHeight + menuBar()->sizeHint().height(), outerHeight - frame.top() - frame.bottom());
+        = std::max(clientHeight + menuBar()->sizeHint().height(), outerHeight - m_frame.top() - m_frame.bottom());
     setFixedSize(width, height);
     centreOnScreen();
 }
@@ -213,7 +215,7 @@ void MainWindow::fitToAnnouncedFrame()
     const auto window = static_cast<WindowSystem::WindowId>(winId());
     if (m_windowSystem.available()) {
         if (const auto frame = m_windowSystem.windowFrame(window))
-            fitToFrame(*frame / devicePixelRatio());
+            fitToFrame(QMarginsF(*frame) / devicePixelRatio());
     }
     // The manager frames the window before it maps it: the first exposure
     // has the real frame to fit to, and to place the window by, where the
@@ -244,7 +246,7 @@ void MainWindow::fitToShownFrame(int retries)
     // Fitted and placed again even when the frame is the one fitted to: a
     // busy manager (mutter) may have placed the window by its frame's corner
     // before it told the frame, a title bar too high.
-    fitToFrame(*frame / devicePixelRatio());
+    fitToFrame(QMarginsF(*frame) / devicePixelRatio());
 }
 
 void MainWindow::centreOnScreen()
@@ -254,11 +256,19 @@ void MainWindow::centreOnScreen()
         return;
     const QRect area = screen->geometry();
     const QSize outer = size().grownBy(m_frame);
-    const QPoint frameTopLeft(area.x() + (area.width() - outer.width()) / 2,
-                              area.y() + (area.height() - outer.height()) / 2);
+    // A window larger than the screen (a large scale factor on a small
+    // screen) keeps its title bar and menu bar on it: its top-left corner
+    // goes to the screen's, and what does not fit hangs off the right and
+    // bottom edges.
+    const QPoint frameTopLeft(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                              area.y() + std::max(0, (area.height() - outer.height()) / 2));
     // Placed by its client area: before the first map Qt knows no frame to
-    // place the window by.
-    setGeometry(QRect(frameTopLeft + QPoint(m_frame.left(), m_frame.top()), size()));
+    // place the window by. The frame's edges rounded up, so that at a scale
+    // factor the title bar does not start a fraction of a pixel above the
+    // screen.
+    const QPoint clientOffset(static_cast<int>(std::ceil(m_frameEdges.left())),
+                              static_cast<int>(std::ceil(m_frameEdges.top())));
+    setGeometry(QRect(frameTopLeft + clientOffset, size()));
 }
 
 void MainWindow::placeUnits()
@@ -430,11 +440,15 @@ bool MainWindow::windowVisible() const { return isVisible(); }
 void MainWindow::setWindowVisible(bool visible)
 {
     if (!visible) {
+        if (isVisible())
+            m_placeBeforeHide = geometry().topLeft();
         hide();
         return;
     }
     if (isVisible())
         return;
+    if (m_placeBeforeHide)
+        setGeometry(QRect(*m_placeBeforeHide, size()));
     show();
     activateWindow();
     if (m_windowSystem.available()) {

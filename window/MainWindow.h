@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CaretRest;
@@ -136,8 +137,9 @@ protected:
 private:
     void createMenuBar();
     void setUpWindow();
-    // Sizes the window for a frame with edges that wide, and centres it.
-    void fitToFrame(QMargins frame);
+    // Sizes the window for a frame with edges that wide (in the window's
+    // own pixels, fractions at a scale factor), and centres it.
+    void fitToFrame(QMarginsF frame);
     // Fits to the frame the window manager tells before the first map, or
     // else at the first exposure.
     void fitToAnnouncedFrame();
@@ -160,6 +162,11 @@ private:
     std::unique_ptr<GlyphBudget> m_glyphBudget;
     // The always-on-top setting as the handlers last wrote it.
     bool m_alwaysOnTop = true;
-    // The frame the window is sized for.
+    // The frame the window is sized for, rounded, and as told.
     QMargins m_frame;
+    QMarginsF m_frameEdges;
+    // Where the client area was when the window was last hidden: a window
+    // manager may leave it elsewhere (mutter, one title bar higher) as it
+    // lets the window go.
+    std::optional<QPoint> m_placeBeforeHide;
 };

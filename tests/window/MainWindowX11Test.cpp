@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -30,9 +31,19 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void framedAtTheTemplateSizeFromTheFirstMap();
+    void keepsItsPlaceAcrossHideAndShow_data();
+    void keepsItsPlaceAcrossHideAndShow();
+    void largerThanTheScreenShowsItsTopLeftCorner();
 
 private:
     std::optional<QMargins> toldFrame(Window window);
+    // The client area on the screen, as the server has it.
+    QRect clientOnServer(Window window);
+    // The client area with the frame the manager tells around it.
+    QRect outerOnServer(Window window);
+    bool mappedOnServer(Window window);
+    // Shown, framed and at rest: the first fit and placement are done.
+    void showAndSettle(MainWindow& w);
     bool managerTellsBeforeMapping();
     bool managerRuns();
 
@@ -65,6 +76,35 @@ bool MainWindowX11Test::managerTellsBeforeMapping()
 bool MainWindowX11Test::managerRuns()
 {
     return XGetSelectionOwner(m_probe, XInternAtom(m_probe, "WM_S0", False)) != None;
+}
+
+QRect MainWindowX11Test::clientOnServer(Window window)
+{
+    XWindowAttributes attributes {};
+    if (!XGetWindowAttributes(m_probe, window, &attributes))
+        return {};
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(m_probe, window, DefaultRootWindow(m_probe), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+QRect MainWindowX11Test::outerOnServer(Window window)
+{
+    return clientOnServer(window).marginsAdded(toldFrame(window).value_or(QMargins()));
+}
+
+bool MainWindowX11Test::mappedOnServer(Window window)
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes(m_probe, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+void MainWindowX11Test::showAndSettle(MainWindow& w)
+{
+    w.createAndShow();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(settleMs);
 }
 
 void MainWindowX11Test::framedAtTheTemplateSizeFromTheFirstMap()
@@ -123,6 +163,71 @@ void MainWindowX11Test::framedAtTheTemplateSizeFromTheFirstMap()
     else
         qInfo("the window manager told the frame only once the window was mapped: %d resize(s) after the map",
               resizesAfterMap);
+}
+
+void MainWindowX11Test::keepsItsPlaceAcrossHideAndShow_data()
+{
+    QTest::addColumn<QPoint>("moveBy");
+    QTest::newRow("centred") << QPoint();
+    QTest::newRow("where the learner moved it") << QPoint(-211, 157);
+}
+
+void MainWindowX11Test::keepsItsPlaceAcrossHideAndShow()
+{
+    QFETCH(QPoint, moveBy);
+    X11WindowSystem windows;
+    MainWindow w(windows);
+    showAndSettle(w);
+    const auto client = static_cast<Window>(w.winId());
+    if (!moveBy.isNull()) {
+        // As a drag ends: the window manager moves the frame.
+        const QRect before = clientOnServer(client);
+        XMoveWindow(m_probe, client, before.x() + moveBy.x(), before.y() + moveBy.y());
+        XSync(m_probe, False);
+        QTRY_VERIFY(clientOnServer(client).topLeft() != before.topLeft());
+        QTest::qWait(settleMs);
+    }
+    const QRect place = clientOnServer(client);
+    // Twice: a manager that loses a title bar's height at each round
+    // (mutter) shows it at the first already, and one that gets it back at
+    // the second would hide it from a single round.
+    for (int round = 0; round < 2; ++round) {
+        w.setWindowVisible(false);
+        QTRY_VERIFY(!mappedOnServer(client));
+        QTest::qWait(settleMs);
+        w.setWindowVisible(true);
+        QTRY_VERIFY(mappedOnServer(client));
+        QTest::qWait(settleMs);
+        QCOMPARE(clientOnServer(client), place);
+    }
+}
+
+void MainWindowX11Test::largerThanTheScreenShowsItsTopLeftCorner()
+{
+    X11WindowSystem windows;
+    MainWindow w(windows);
+    showAndSettle(w);
+    const auto client = static_cast<Window>(w.winId());
+    const QRect screen(0, 0, DisplayWidth(m_probe, DefaultScreen(m_probe)),
+                       DisplayHeight(m_probe, DefaultScreen(m_probe)));
+    const QRect outer = outerOnServer(client);
+    if (outer.width() <= screen.width() && outer.height() <= screen.height())
+        QSKIP("the window fits the screen: the case needs a large scale factor (QT_SCALE_FACTOR=3)");
+    // The title bar and the menu bar from their first pixel: at the
+    // screen's corner, give or take what a scale factor rounds.
+    const int rounding = static_cast<int>(std::ceil(w.devicePixelRatio()));
+    QVERIFY2(outer.x() >= 0 && outer.y() >= 0 && outer.x() < rounding && outer.y() < rounding,
+             qPrintable(QStringLiteral("frame at %1,%2").arg(outer.x()).arg(outer.y())));
+    // And so again after a hide and show, to the pixel that the scale
+    // factor lets Qt place the window by.
+    w.setWindowVisible(false);
+    QTRY_VERIFY(!mappedOnServer(client));
+    w.setWindowVisible(true);
+    QTRY_VERIFY(mappedOnServer(client));
+    QTest::qWait(settleMs);
+    const QPoint shift = outerOnServer(client).topLeft() - outer.topLeft();
+    QVERIFY2(std::abs(shift.x()) < rounding && std::abs(shift.y()) < rounding,
+             qPrintable(QStringLiteral("moved by %1,%2").arg(shift.x()).arg(shift.y())));
 }
 
 QTEST_MAIN(MainWindowX11Test)
