@@ -30,6 +30,25 @@ install(FILES ${JW_PACKAGING_DIR}/${JW_APP_ID}.metainfo.xml DESTINATION share/me
 install(FILES ${JW_PACKAGING_DIR}/copyright DESTINATION share/doc/jianwufeihua)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/jianwufeihua OPTIONAL)
 
+# The manual page and the package's change log, compressed as Debian keeps
+# them: gzip -9 without a name or a time stamp, so that each build gives the
+# same bytes.
+find_program(JW_GZIP gzip REQUIRED)
+set(JW_MANUAL_PAGE ${CMAKE_BINARY_DIR}/packaging/jianwufeihua.6)
+configure_file(${JW_PACKAGING_DIR}/jianwufeihua.6.in ${JW_MANUAL_PAGE} @ONLY)
+set(JW_COMPRESSED_DOCS)
+foreach(source IN ITEMS ${JW_MANUAL_PAGE} ${JW_PACKAGING_DIR}/changelog.Debian)
+  get_filename_component(name ${source} NAME)
+  set(compressed ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${JW_GZIP} -9 -n -c ${source} > ${compressed}
+    DEPENDS ${source} VERBATIM)
+  list(APPEND JW_COMPRESSED_DOCS ${compressed})
+endforeach()
+add_custom_target(jw_compressed_docs ALL DEPENDS ${JW_COMPRESSED_DOCS})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/jianwufeihua.6.gz DESTINATION share/man/man6)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz DESTINATION share/doc/jianwufeihua)
+
 # The .deb: cpack --config <build>/CPackConfig.cmake -G DEB
 set(JW_PACKAGE_MAINTAINER "Jianwufeihua developers <dev@jianwufeihua.invalid>"
   CACHE STRING "Maintainer named in the .deb")
@@ -39,12 +58,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${JW_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "trainer for typing Chinese characters and words")
 set(CPACK_PACKAGE_DESCRIPTION
-  "键舞飞花 (jianwufeihua) shows one Chinese character or word at a time in large type;
-the learner types it with the desktop's input method (fcitx5, ibus). Correct answers
-earn a little red flower; the trainer counts right and wrong answers, accuracy and
-speed over a session, optionally with a time limit. It can read the item aloud
-(espeak-ng) and show the pinyin of single characters.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.example.com")
+  "键舞飞花 (jianwufeihua) shows one Chinese character or word at a time in
+large type; the learner types it with the desktop's input method (fcitx5,
+ibus). Correct answers earn a little red flower; the trainer counts right and
+wrong answers, accuracy and speed over a session, optionally with a time
+limit. It can read the item aloud (espeak-ng) and show the pinyin of single
+characters.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -53,14 +72,19 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${JW_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# dpkg-shlibdeps adds the libraries the binaries link (Qt, espeak-ng, chmlib,
-# X11 and XTest, with their versions); the list below names what they load or
-# read at run time, which it cannot see: the Qt platform plugins, the voice
-# data, the CJK fonts the window's faces map to, and xdg-open for the web
-# address.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The package depends on the libraries its programs and the speech module
+# link, found by dpkg-shlibdeps with their versions (cmake/DebStaging.cmake,
+# run on the staged files), and on what they open or read at run time, which
+# dpkg-shlibdeps cannot see: XTest (opened at the keeper's first click), the
+# Qt platform plugins, the voice data, the CJK fonts the window's faces map to,
+# and xdg-open for the web address. CPack's own dpkg-shlibdeps run stays off:
+# it would also call ldconfig from the maintainer scripts for the speech
+# module, which is no public library.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, espeak-ng-data, fonts-noto-cjk | fonts-wqy-microhei, xdg-utils")
+  "libxtst6, qt6-qpa-plugins, espeak-ng-data, fonts-noto-cjk | fonts-wqy-microhei, xdg-utils")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebStaging.cmake)
+set(CPACK_JW_PACKAGING_DIR ${JW_PACKAGING_DIR})
 # Qt's ibus plugin ships in libqt6gui6; fcitx5 brings its own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6 | ibus")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-chinese-addons | ibus-libpinyin")

@@ -36,7 +36,7 @@ test_packages=(
   ibus ibus-libpinyin gir1.2-ibus-1.0
   fcitx5 fcitx5-chinese-addons
   espeak-ng sox
-  appstream desktop-file-utils dpkg-dev file
+  appstream desktop-file-utils dpkg-dev file lintian
   clang libclang-rt-14-dev clang-format
   mutter kwin-x11 kwin-style-breeze
 )

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +115,10 @@ private slots:
     void desktopFilesPointAtInstalledFiles_data();
     void desktopFilesPointAtInstalledFiles();
     void metainfoNamesThisVersion();
+    void metainfoSpeaksChinese_data();
+    void metainfoSpeaksChinese();
+    void softwareSearchFindsTheTrainer_data();
+    void softwareSearchFindsTheTrainer();
     void launcherStartsTheTrainerInItsFolder();
 
 private:
@@ -218,7 +223,8 @@ void InstallTest::desktopFilesValidate_data()
     QTest::newRow("desktop entry") << QStringLiteral("desktop-file-validate") << QStringList()
                                    << QString::fromLatin1(desktopEntry);
     QTest::newRow("metainfo") << QStringLiteral("appstreamcli")
-                              << QStringList { QStringLiteral("validate"), QStringLiteral("--no-net") }
+                              << QStringList { QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                                               QStringLiteral("--no-net") }
                               << QString::fromLatin1(metainfo);
 }
 
@@ -270,6 +276,66 @@ void InstallTest::desktopFilesPointAtInstalledFiles()
 void InstallTest::metainfoNamesThisVersion()
 {
     QCOMPARE(newestRelease(installed(QString::fromLatin1(metainfo))), QStringLiteral(JW_VERSION));
+}
+
+// A software centre on a Chinese desktop shows the name, summary, description
+// and keywords in Chinese: each has its zh_CN text.
+void InstallTest::metainfoSpeaksChinese_data()
+{
+    QTest::addColumn<QString>("element");
+    for (const char* element : { "name", "summary", "p", "li", "keyword" })
+        QTest::newRow(element) << QString::fromLatin1(element);
+}
+
+void InstallTest::metainfoSpeaksChinese()
+{
+    QFETCH(QString, element);
+    const QString text = xmlText(installed(QString::fromLatin1(metainfo)), element, QStringLiteral("xml:lang"),
+                                 QStringLiteral("zh_CN"));
+    QVERIFY2(!text.isEmpty(), qPrintable(element));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(text));
+}
+
+void InstallTest::softwareSearchFindsTheTrainer_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("打字 on a Chinese desktop") << QStringLiteral("zh_CN") << QStringLiteral("打字");
+    QTest::newRow("拼音 on a Chinese desktop") << QStringLiteral("zh_CN") << QStringLiteral("拼音");
+    QTest::newRow("typing on an English desktop") << QStringLiteral("en") << QStringLiteral("typing");
+}
+
+// AppStream reads metainfo only from /usr/share/metainfo: the installed file
+// is put there in a mount namespace of the search's own, with a fresh cache.
+void InstallTest::softwareSearchFindsTheTrainer()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, word);
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    const QString appstreamcli = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    QVERIFY2(!appstreamcli.isEmpty(), "appstreamcli is missing: tools/packages.sh install test");
+    QVERIFY(!unshare.isEmpty());
+    QTemporaryDir cache;
+    QVERIFY(cache.isValid());
+    QProcess search;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), language);
+    environment.insert(QStringLiteral("JW_METAINFO"), QFileInfo(installed(QString::fromLatin1(metainfo))).path());
+    environment.insert(QStringLiteral("JW_CACHE"), cache.path());
+    environment.insert(QStringLiteral("JW_WORD"), word);
+    search.setProcessEnvironment(environment);
+    search.setProcessChannelMode(QProcess::MergedChannels);
+    search.start(unshare,
+                 { QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
+                   QStringLiteral("-c"),
+                   QStringLiteral("mount --bind \"$JW_METAINFO\" /usr/share/metainfo || exit 77; "
+                                  "exec appstreamcli search --no-cache --cachepath \"$JW_CACHE\" \"$JW_WORD\"") });
+    QVERIFY(search.waitForFinished(validatorWaitMs));
+    const QByteArray found = search.readAll();
+    if (search.exitCode() == 77 || found.startsWith("unshare:"))
+        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + QString::fromUtf8(found)));
+    QVERIFY2(found.contains("io.github.jianwufeihua"), found.constData());
 }
 
 // Started through the launcher from some other folder, the trainer settles
