@@ -532,7 +532,7 @@ COMMON_CHARACTERS = "的是不我在中人有大这"
 COMPOSING_S = 1.2
 
 
-def fcitx5FirstCandidate(program):
+def fcitx5_first_candidate(program):
     with_pinyin_input(program, first_candidate_answers, Fcitx5InputMethod, {"单字.txt": COMMON_CHARACTERS})
 
 
@@ -555,7 +555,7 @@ def first_candidate_answers(session, input_method):
                f"counts after committing {item!r}")
 
 
-def fcitx5TakenBack(program):
+def fcitx5_taken_back(program):
     with_pinyin_input(program, compositions_taken_back, Fcitx5InputMethod)
 
 
@@ -673,8 +673,8 @@ SCENARIOS = {
     "own_words": own_word_list,
     "input_method": pinyin_input_method,
     "input_method_taken_back": pinyin_taken_back,
-    "fcitx5_first_candidate": fcitx5FirstCandidate,
-    "fcitx5_taken_back": fcitx5TakenBack,
+    "fcitx5_first_candidate": fcitx5_first_candidate,
+    "fcitx5_taken_back": fcitx5_taken_back,
 }
 
 
