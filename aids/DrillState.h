@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Text.h"
+#include "window/TimeLimits.h"
 
 #include <memory>
 
@@ -15,10 +16,10 @@ struct DrillState {
     DrillState(const DrillState&) = delete;
     DrillState& operator=(const DrillState&) = delete;
 
-    // Bytes per drill item: 2, 4, 6 or 8.
+    // Bytes per drill item: that of a row of wordSetTable (window/WordSetTable.h).
     int itemBytes = 0;
     // The time limit in seconds; 0 is none.
-    int timeLimitSeconds = 0;
+    int timeLimitSeconds = timeLimits[startingLimitRow].seconds;
     // The input box as it was before the last typed character, trimmed.
     Text lastTrimmedInput;
     // The spoken prompt's speech object, made at start-up.

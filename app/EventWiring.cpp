@@ -19,10 +19,8 @@ void wireEvents(MainWindow& w, const Handlers& h)
         w.时间限制菜单项[row]->onChosen = [&c = h.clock, row] { c.chooseLimit(row); };
     w.关于菜单项.onChosen = [&a = h.help] { a.showAbout(); };
     w.查看帮助菜单项.onChosen = [&a = h.help] { a.viewHelp(); };
-    w.选择单字单选框.onClicked = [&s = h.wordSets] { s.chooseSingleCharacters(); };
-    w.选择二字单选框.onClicked = [&s = h.wordSets] { s.chooseTwoCharacterWords(); };
-    w.选择三字单选框.onClicked = [&s = h.wordSets] { s.chooseThreeCharacterWords(); };
-    w.选择四字单选框.onClicked = [&s = h.wordSets] { s.chooseFourCharacterWords(); };
+    for (std::size_t row = 0; row < w.字数单选框.size(); ++row)
+        w.字数单选框[row]->onClicked = [&s = h.wordSets, row] { s.chooseWordSet(row); };
     w.初始化按钮.onClicked = [&s = h.wordSets] { s.loadWordSet(); };
     w.换字词.onClicked = [&s = h.wordSets] { s.showNextItem(); };
     w.文字输入编辑框.onContentChanged = [&a = h.answers] { a.judgeInput(); };

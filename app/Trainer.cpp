@@ -13,10 +13,10 @@
 #include "platform/SpeechEngine.h"
 #include "window/ControlTheme.h"
 #include "window/MainWindow.h"
+#include "window/WordSetTable.h"
 
 namespace {
 constexpr int olivegreenScheme = 2;
-constexpr int singleCharacterBytes = 2;
 } // namespace
 
 Trainer::Trainer(const PlatformServices& services)
@@ -71,7 +71,8 @@ void Trainer::freeGlobals()
 void Trainer::onMainWindowCreated()
 {
     ControlTheme::switchOn(olivegreenScheme);
-    m_state.itemBytes = singleCharacterBytes;
+    // The template's first set, without running its handler.
+    m_state.itemBytes = wordSetTable.front().itemBytes;
     m_wordSets->loadWordSet();
 }
 

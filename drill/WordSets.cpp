@@ -6,32 +6,10 @@
 #include "drill/WordFile.h"
 #include "platform/RandomDraw.h"
 #include "window/MainWindow.h"
+#include "window/WordSetTable.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr int singleCharacterBytes = 2;
-
-// The word file of each item length.
-const char* wordFile(int itemBytes)
-{
-    switch (itemBytes) {
-    case 2:
-        return "单字.txt";
-    case 4:
-        return "两字.txt";
-    case 6:
-        return "三字.txt";
-    case 8:
-        return "四字.txt";
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
 
 WordSets::WordSets(MainWindow& window, DrillState& state, RandomDraw& random, PinyinHint& hint)
     : m_window(window)
@@ -41,16 +19,12 @@ WordSets::WordSets(MainWindow& window, DrillState& state, RandomDraw& random, Pi
 {
 }
 
-void WordSets::chooseSingleCharacters() { chooseMode(2); }
-void WordSets::chooseTwoCharacterWords() { chooseMode(4); }
-void WordSets::chooseThreeCharacterWords() { chooseMode(6); }
-void WordSets::chooseFourCharacterWords() { chooseMode(8); }
-
-void WordSets::chooseMode(int itemBytes)
+void WordSets::chooseWordSet(std::size_t row)
 {
-    m_state.itemBytes = itemBytes;
-    m_window.文字输入编辑框.setMaximumLength(itemBytes);
-    if (itemBytes == singleCharacterBytes) {
+    const WordSet& set = wordSetTable[row];
+    m_state.itemBytes = set.itemBytes;
+    m_window.文字输入编辑框.setMaximumLength(set.itemBytes);
+    if (set.pinyinHint) {
         m_window.拼音选择选择框.setVisible(true);
         m_hint.showLabels(m_window.拼音选择选择框.checked());
     } else {
@@ -69,8 +43,8 @@ void WordSets::loadWordSet()
         label->setBackgroundColour(background);
 
     // Read anew every time: the learner may have changed the file.
-    const char* file = wordFile(m_state.itemBytes);
-    const Text words = file ? WordFile::read(QString::fromUtf8(file)) : Text();
+    const std::optional<std::size_t> row = wordSetRow(m_state.itemBytes);
+    const Text words = row ? WordFile::read(QString::fromUtf8(wordSetTable[*row].wordFile)) : Text();
     m_window.载入字词编辑框.setContent(words);
     showNextItem();
 }
@@ -90,7 +64,8 @@ void WordSets::showNextItem()
     m_window.显示文字透明标签.setCaption(store.selectedText());
     m_window.文字输入编辑框.setFocus();
 
-    if (itemBytes == singleCharacterBytes) {
+    const std::optional<std::size_t> row = wordSetRow(itemBytes);
+    if (row && wordSetTable[*row].pinyinHint) {
         m_hint.fillHint();
     } else {
         m_window.小写字母透明标签.setCaption(Text());

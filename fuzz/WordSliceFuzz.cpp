@@ -14,6 +14,7 @@
 #include "platform/RandomDraw.h"
 #include "tests/support/RecordingServices.h"
 #include "window/MainWindow.h"
+#include "window/WordSetTable.h"
 
 #include <QApplication>
 #include <QStringDecoder>
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr int itemLengths[] = { 2, 4, 6, 8 };
-constexpr int singleCharacterBytes = 2;
 constexpr std::size_t drawableItems = 32768;
 constexpr int mostSelectionWrites = 4;
 
@@ -63,12 +62,13 @@ struct Selection {
     std::size_t length = 0;
 };
 
-void checkNextItem(const Text& content, int itemBytes)
+void checkNextItem(const Text& content, const WordSet& set)
 {
     MainWindow& w = drill->window;
     const Text item = w.显示文字透明标签.caption();
     require(item == w.载入字词编辑框.selectedText(), "the item is the store's selection");
 
+    const int itemBytes = set.itemBytes;
     const std::size_t items = content.size() / static_cast<std::size_t>(itemBytes);
     if (items == 0) {
         require(item.empty() || item == content, "a short store shows nothing or all of it");
@@ -80,7 +80,7 @@ void checkNextItem(const Text& content, int itemBytes)
         require(found, "the item is a whole slice among the drawable ones");
     }
 
-    if (itemBytes == singleCharacterBytes) {
+    if (set.pinyinHint) {
         require(w.小写字母透明标签.caption() == pinyinOf(item, 1), "the lower-case hint is the item's pinyin");
         require(w.大写字母透明标签.caption() == upperCaseForm(w.小写字母透明标签.caption()),
                 "the upper-case hint is the lower-case one in capitals");
@@ -146,7 +146,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const int itemBytes = input.PickValueInArray(itemLengths);
+    const WordSet set = input.PickValueInArray(wordSetTable);
+    const int itemBytes = set.itemBytes;
     drill->tick = input.ConsumeIntegral<std::uint32_t>();
     // Now and then a store longer than the draw can reach.
     const bool longStore = input.ConsumeProbability<float>() < 0.05f;
@@ -166,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(drill->window.载入字词编辑框.content() == content,
             "the store holds the file up to its first zero byte");
     drill->wordSets.showNextItem();
-    checkNextItem(content, itemBytes);
+    checkNextItem(content, set);
 
     FuzzedDataProvider selections(reinterpret_cast<const std::uint8_t*>(selectionBytes.data()),
                                   selectionBytes.size());

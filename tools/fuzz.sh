@@ -37,7 +37,7 @@ seed() {
       head -c 64 内容/关于.txt >"$corpus/seed-about" ;;
     word_slice_fuzz)
       local n=0
-      for f in 内容/单字.txt 内容/两字.txt 内容/三字.txt 内容/四字.txt; do
+      for f in 内容/*.txt; do
         n=$((n + 1))
         head -c 600 "$f" >"$corpus/seed-words-$n"
       done ;;

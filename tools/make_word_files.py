@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Makes the four word files of 内容/: 单字.txt, 两字.txt, 三字.txt and 四字.txt.
+"""Makes the word files of 内容/, one for each word set of the trainer's table
+(window/WordSetTable.h): 单字.txt, 两字.txt, 三字.txt and 四字.txt.
 
 Every file is GBK, its items written back to back with nothing between them
 and nothing after the last: the trainer cuts an item out of the file as a
@@ -47,12 +48,17 @@ Usage (with Debian's python3, where python3-jieba is installed):
 
 import argparse
 import os
+import re
 import sys
 
-# Items per word file. The trainer can draw only the first 32,768 items of a
-# file, so every count stays well below that.
+# Items per word file of words, by characters per word, and for a length not
+# listed. The trainer can draw only the first 32,768 items of a file, so every
+# count stays well below that.
 WORD_COUNTS = {2: 4000, 3: 3000, 4: 3000}
-FILE_NAMES = {1: "单字.txt", 2: "两字.txt", 3: "三字.txt", 4: "四字.txt"}
+OTHER_WORD_COUNT = 3000
+# The trainer's word sets, one row each: item bytes, word file, radio caption, pinyin hint.
+WORD_SET_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window", "WordSetTable.h")
+WORD_SET_ROW = re.compile(r'^\s*\{ (\d+), "([^"]+)", "[^"]*", (?:true|false) \},$', re.M)
 # GB2312 is the part of GBK these files use: its bytes are the GBK bytes, and
 # encoding with it refuses every character outside it.
 ENCODING = "gb2312"
@@ -217,17 +223,30 @@ def common_words(entries, characters, count):
     return [encoded for _, _, encoded in candidates[:count]]
 
 
+def word_set_files():
+    """Characters per item to word file name, for every row of the trainer's table of word sets."""
+    with open(WORD_SET_TABLE, encoding="utf-8") as table:
+        rows = WORD_SET_ROW.findall(table.read())
+    if not rows:
+        sys.exit(f"make_word_files.py: no word sets in {WORD_SET_TABLE}")
+    return {int(item_bytes) // 2: name for item_bytes, name in rows}
+
+
 def word_files(dictionary_path):
-    """File name to file bytes for all four word files."""
+    """File name to file bytes for every word file."""
     entries = read_dictionary(dictionary_path)
-    files = {FILE_NAMES[1]: b"".join(level_one_characters())}
-    for characters, count in WORD_COUNTS.items():
-        files[FILE_NAMES[characters]] = b"".join(common_words(entries, characters, count))
+    files = {}
+    for characters, name in word_set_files().items():
+        if characters == 1:
+            files[name] = b"".join(level_one_characters())
+        else:
+            count = WORD_COUNTS.get(characters, OTHER_WORD_COUNT)
+            files[name] = b"".join(common_words(entries, characters, count))
     return files
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Makes the four word files of 内容/.")
+    parser = argparse.ArgumentParser(description="Makes the word files of 内容/.")
     parser.add_argument("--dict", help="jieba's dict.txt (default: the installed package's)")
     parser.add_argument("--out", help="folder to write into (default: 内容/ of this source tree)")
     parser.add_argument("--check", action="store_true",

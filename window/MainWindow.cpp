@@ -6,6 +6,7 @@
 #include "window/GlyphBudget.h"
 #include "window/TimeLimits.h"
 #include "window/TimerPeriods.h"
+#include "window/WordSetTable.h"
 
 #include <QApplication>
 #include <QFile>
@@ -72,6 +73,22 @@ QWidget* makeClient(QMainWindow* window)
     return client;
 }
 
+// Where the mode radios lie, one for each row of wordSetTable.
+constexpr std::array<QRect, wordSetTable.size()> modeRadioPlaces { {
+    { 125, 283, 63, 22 },
+    { 208, 283, 63, 22 },
+    { 291, 283, 63, 22 },
+    { 375, 283, 63, 22 },
+} };
+
+std::vector<std::unique_ptr<RadioButtonUnit>> modeRadioUnits(QWidget* client)
+{
+    std::vector<std::unique_ptr<RadioButtonUnit>> radios;
+    for (const WordSet& set : wordSetTable)
+        radios.push_back(std::make_unique<RadioButtonUnit>(client, gbk(set.radioCaption)));
+    return radios;
+}
+
 std::vector<std::unique_ptr<MenuItemUnit>> timeLimitItems(QObject* owner)
 {
     std::vector<std::unique_ptr<MenuItemUnit>> items;
@@ -92,10 +109,11 @@ MainWindow::MainWindow(WindowSystem& windowSystem)
     , 拼音选择选择框(m_client, gbk("拼音提示"))
     , 请选择透明标签(m_client, QStringLiteral("字数标题"))
     , 初始化按钮(m_client, Text())
-    , 选择四字单选框(m_client, gbk("四个字"))
-    , 选择三字单选框(m_client, gbk("三个字"))
-    , 选择二字单选框(m_client, gbk("两个字"))
-    , 选择单字单选框(m_client, gbk("一个字"))
+    , 字数单选框(modeRadioUnits(m_client))
+    , 选择四字单选框(*字数单选框[3])
+    , 选择三字单选框(*字数单选框[2])
+    , 选择二字单选框(*字数单选框[1])
+    , 选择单字单选框(*字数单选框[0])
     , 奖励情况透明标签(m_client, QStringLiteral("奖励情况"))
     , 奖励结果图形按钮(m_client, QStringLiteral("小红花"), flower())
     , 是否奖励图形按钮(m_client, QStringLiteral("奖励标记"), flower())
@@ -187,9 +205,8 @@ void MainWindow::setUpWindow()
     m_client->setAutoFillBackground(true);
     m_client->setMinimumSize(clientWidth, clientHeight);
     fitToFrame(assumedFrame);
-    // No limit to start with.
     for (std::size_t row = 0; row < timeLimits.size(); ++row)
-        时间限制菜单项[row]->setChecked(timeLimits[row].seconds == 0);
+        时间限制菜单项[row]->setChecked(row == startingLimitRow);
 }
 
 void MainWindow::fitToFrame(QMarginsF frame)
@@ -281,10 +298,8 @@ void MainWindow::placeUnits()
     拼音选择选择框.setGeometry({ 416, 148, 75, 21 });
     请选择透明标签.setGeometry({ 38, 285, 78, 17 });
     初始化按钮.setGeometry({ 457, 295, 40, 24 });
-    选择四字单选框.setGeometry({ 375, 283, 63, 22 });
-    选择三字单选框.setGeometry({ 291, 283, 63, 22 });
-    选择二字单选框.setGeometry({ 208, 283, 63, 22 });
-    选择单字单选框.setGeometry({ 125, 283, 63, 22 });
+    for (std::size_t row = 0; row < wordSetTable.size(); ++row)
+        字数单选框[row]->setGeometry(modeRadioPlaces[row]);
     奖励情况透明标签.setGeometry({ 5, 115, 152, 19 });
     奖励结果图形按钮.setGeometry({ 47, 143, 32, 31 });
     是否奖励图形按钮.setGeometry({ 120, 207, 30, 29 });
@@ -336,7 +351,7 @@ void MainWindow::lookUnits()
     初始化按钮.setVisible(false);
     for (RadioButtonUnit* radio : modeRadios())
         radio->widget()->setFocusPolicy(Qt::StrongFocus);
-    选择单字单选框.setChecked(true);
+    字数单选框.front()->setChecked(true);
 
     奖励情况透明标签.setLook(guiFont(), red, Qt::AlignCenter);
     for (Unit* hidden :
@@ -346,12 +361,12 @@ void MainWindow::lookUnits()
     大写字母透明标签.setLook(::face(heiFace, 29), blue, leftCentred);
     小写字母透明标签.setLook(::face(heiFace, 29), QColor(0x00, 0x80, 0x00), leftCentred);
     显示预设时间透明标签.setLook(guiFont(), blue, leftCentred);
-    显示预设时间透明标签.setCaption(gbk("目前无时间限制"));
+    显示预设时间透明标签.setCaption(gbk(startingLimitCaption));
     显示文字透明标签.setLook(::face(songFace, 56), QColor(0xFF, 0x00, 0xFF), leftCentred);
     显示文字透明标签.setCaption(" ");
 
     文字输入编辑框.setLook(::face(songFace, 56), blue, white);
-    文字输入编辑框.setMaximumLength(2);
+    文字输入编辑框.setMaximumLength(wordSetTable.front().itemBytes);
     文字输入编辑框.widget()->setFocusPolicy(Qt::StrongFocus);
     for (ButtonUnit* button : { &换字词, &重开始 })
         button->widget()->setFocusPolicy(Qt::StrongFocus);
@@ -379,40 +394,34 @@ void MainWindow::lookUnits()
 
 std::vector<Unit*> MainWindow::stackingOrder()
 {
-    return { &超级链接框1,
-             &控制发音选择框,
-             &提示透明标签,
-             &小写透明标签,
-             &大写透明标签,
-             &拼音选择选择框,
-             &请选择透明标签,
-             &初始化按钮,
-             &选择四字单选框,
-             &选择三字单选框,
-             &选择二字单选框,
-             &选择单字单选框,
-             &奖励情况透明标签,
-             &奖励结果图形按钮,
-             &是否奖励图形按钮,
-             &输入判断图片框,
-             &大写字母透明标签,
-             &小写字母透明标签,
-             &显示预设时间透明标签,
-             &显示文字透明标签,
-             &文字输入编辑框,
-             &换字词,
-             &重开始,
-             &计时标签,
-             &每分数标签,
-             &速度数标签,
-             &速度标签,
-             &正确率数标签,
-             &正确率标签,
-             &载入字词编辑框,
-             &错误数标签,
-             &错误标签,
-             &正确数标签,
-             &正确标签 };
+    std::vector<Unit*> units { &超级链接框1,  &控制发音选择框, &提示透明标签,   &小写透明标签,
+                               &大写透明标签, &拼音选择选择框, &请选择透明标签, &初始化按钮 };
+    // The mode radios, that of the last row on top.
+    for (auto radio = 字数单选框.rbegin(); radio != 字数单选框.rend(); ++radio)
+        units.push_back(radio->get());
+    units.insert(units.end(), { &奖励情况透明标签,
+                                &奖励结果图形按钮,
+                                &是否奖励图形按钮,
+                                &输入判断图片框,
+                                &大写字母透明标签,
+                                &小写字母透明标签,
+                                &显示预设时间透明标签,
+                                &显示文字透明标签,
+                                &文字输入编辑框,
+                                &换字词,
+                                &重开始,
+                                &计时标签,
+                                &每分数标签,
+                                &速度数标签,
+                                &速度标签,
+                                &正确率数标签,
+                                &正确率标签,
+                                &载入字词编辑框,
+                                &错误数标签,
+                                &错误标签,
+                                &正确数标签,
+                                &正确标签 });
+    return units;
 }
 
 void MainWindow::stackUnits()
@@ -425,14 +434,20 @@ void MainWindow::stackUnits()
 
 std::vector<RadioButtonUnit*> MainWindow::modeRadios()
 {
-    return { &选择单字单选框, &选择二字单选框, &选择三字单选框, &选择四字单选框 };
+    std::vector<RadioButtonUnit*> radios;
+    for (const auto& radio : 字数单选框)
+        radios.push_back(radio.get());
+    return radios;
 }
 
 std::vector<Unit*> MainWindow::tabOrder()
 {
     // The reverse of the stacking order, among the units that take the focus.
-    return { &载入字词编辑框, &重开始,         &换字词,         &文字输入编辑框, &选择单字单选框,
-             &选择二字单选框, &选择三字单选框, &选择四字单选框, &初始化按钮 };
+    std::vector<Unit*> units { &载入字词编辑框, &重开始, &换字词, &文字输入编辑框 };
+    for (RadioButtonUnit* radio : modeRadios())
+        units.push_back(radio);
+    units.push_back(&初始化按钮);
+    return units;
 }
 
 bool MainWindow::windowVisible() const { return isVisible(); }

@@ -61,7 +61,7 @@ public:
     std::function<void()> onCreated;
     void createAndShow();
 
-    // The radio buttons in the order the arrow keys walk them.
+    // The radio buttons in the order the arrow keys walk them: that of wordSetTable.
     std::vector<RadioButtonUnit*> modeRadios();
     // The units Tab walks, in order.
     std::vector<Unit*> tabOrder();
@@ -82,10 +82,13 @@ public:
     CheckBoxUnit 拼音选择选择框; // pinyin check box "拼音提示"
     TransparentLabelUnit 请选择透明标签; // length heading "请选择字数：" before the radios
     ButtonUnit 初始化按钮; // reload: never shown; loads the word set anew
-    RadioButtonUnit 选择四字单选框; // radio "四个字": four-character words
-    RadioButtonUnit 选择三字单选框; // radio "三个字": three-character words
-    RadioButtonUnit 选择二字单选框; // radio "两个字": two-character words
-    RadioButtonUnit 选择单字单选框; // radio "一个字": single characters
+    // mode radios "一个字" … "四个字": one per row of wordSetTable
+    // (window/WordSetTable.h), in its order; stacked the last on top
+    std::vector<std::unique_ptr<RadioButtonUnit>> 字数单选框;
+    RadioButtonUnit& 选择四字单选框; // radio "四个字": four-character words
+    RadioButtonUnit& 选择三字单选框; // radio "三个字": three-character words
+    RadioButtonUnit& 选择二字单选框; // radio "两个字": two-character words
+    RadioButtonUnit& 选择单字单选框; // radio "一个字": single characters
     TransparentLabelUnit 奖励情况透明标签; // reward line "你已经得到 … 朵小红花"
     GraphicButtonUnit 奖励结果图形按钮; // reward picture: the flower beside the reward line
     GraphicButtonUnit 是否奖励图形按钮; // reward mark: the flower beside the judgement picture

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // One limit the learner can choose under "选择时间": the menu item's text,
 // the limit in seconds (0 for none) and the caption the preset-time label
@@ -22,3 +23,13 @@ inline constexpr auto timeLimits = std::to_array<TimeLimit>({
     { "30 分钟", 1800, "限时 30 分钟" },
     { "无限制", 0, "无时间限制" },
 });
+
+// A session starts without a limit: the row of 0 seconds is checked, and
+// the preset-time label shows its own caption until a limit is chosen.
+inline constexpr std::size_t startingLimitRow = [] {
+    std::size_t row = 0;
+    while (timeLimits[row].seconds != 0)
+        ++row;
+    return row;
+}();
+inline constexpr auto startingLimitCaption = "目前无时间限制";

@@ -79,7 +79,7 @@ void PinyinHintTest::wordModesHideAndEmpty()
     MainWindow& w = f->window();
     w.拼音选择选择框.setChecked(true);
     f->trainer->hint().togglePinyinLabels();
-    f->trainer->wordSets().chooseTwoCharacterWords();
+    f->trainer->wordSets().chooseWordSet(1);
     QVERIFY(!w.拼音选择选择框.visible());
     QCOMPARE(labelsShown(), 0);
     QCOMPARE(w.小写字母透明标签.caption(), Text());
@@ -98,8 +98,8 @@ void PinyinHintTest::backToSingleCharactersRestores()
     QFETCH(bool, checked);
     MainWindow& w = f->window();
     w.拼音选择选择框.setChecked(checked);
-    f->trainer->wordSets().chooseTwoCharacterWords();
-    f->trainer->wordSets().chooseSingleCharacters();
+    f->trainer->wordSets().chooseWordSet(1);
+    f->trainer->wordSets().chooseWordSet(0);
     QVERIFY(w.拼音选择选择框.visible());
     QCOMPARE(labelsShown(), checked ? 4 : 0);
     QCOMPARE(w.小写字母透明标签.caption(), Text("zha"));

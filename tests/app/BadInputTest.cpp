@@ -5,6 +5,7 @@
 #include "drill/WordSets.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
+#include "window/WordSetTable.h"
 
 #include <QFile>
 
@@ -42,30 +43,28 @@ std::string garbage(std::size_t size)
 void BadInputTest::wordFiles_data()
 {
     QTest::addColumn<std::string>("file");
-    QTest::addColumn<int>("itemBytes");
-    QTest::newRow("binary garbage, single") << garbage(4096) << 2;
-    QTest::newRow("binary garbage, four") << garbage(4097) << 8;
-    QTest::newRow("zero bytes only") << std::string(64, '\0') << 4;
-    QTest::newRow("zero byte after one item") << gbk("天空") + std::string("\0\xD6\xD0", 3) << 4;
-    QTest::newRow("empty") << std::string() << 6;
-    QTest::newRow("odd length, lone lead byte") << std::string("\xD6") << 2;
+    QTest::addColumn<std::size_t>("row"); // of wordSetTable
+    QTest::newRow("binary garbage, single") << garbage(4096) << std::size_t { 0 };
+    QTest::newRow("binary garbage, four") << garbage(4097) << std::size_t { 3 };
+    QTest::newRow("zero bytes only") << std::string(64, '\0') << std::size_t { 1 };
+    QTest::newRow("zero byte after one item") << gbk("天空") + std::string("\0\xD6\xD0", 3) << std::size_t { 1 };
+    QTest::newRow("empty") << std::string() << std::size_t { 2 };
+    QTest::newRow("odd length, lone lead byte") << std::string("\xD6") << std::size_t { 0 };
 }
 
 void BadInputTest::wordFiles()
 {
     QFETCH(std::string, file);
-    QFETCH(int, itemBytes);
-    const char* names[] = { "", "", "单字.txt", "", "两字.txt", "", "三字.txt", "", "四字.txt" };
+    QFETCH(std::size_t, row);
+    const WordSet& set = wordSetTable[row];
+    const int itemBytes = set.itemBytes;
     TrainerFixture f;
-    f.writeFile(names[itemBytes], file);
+    f.writeFile(set.wordFile, file);
     f.start();
     WordSets& sets = f.trainer->wordSets();
-    if (itemBytes == 4)
-        sets.chooseTwoCharacterWords();
-    else if (itemBytes == 6)
-        sets.chooseThreeCharacterWords();
-    else if (itemBytes == 8)
-        sets.chooseFourCharacterWords();
+    // The first set is loaded at start-up.
+    if (row != 0)
+        sets.chooseWordSet(row);
     const Text text = file.substr(0, file.find('\0'));
     for (int i = 0; i < 50; ++i) {
         f.tick = std::uint32_t(i * 31);
@@ -143,7 +142,7 @@ void BadInputTest::fifoInsteadOfAFile()
     ::alarm(30);
     f.start();
     if (step == QLatin1String("mode"))
-        f.trainer->wordSets().chooseTwoCharacterWords();
+        f.trainer->wordSets().chooseWordSet(1);
     else if (step == QLatin1String("about"))
         f.window().关于菜单项.action()->trigger();
     ::alarm(0);

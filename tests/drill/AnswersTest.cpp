@@ -53,7 +53,7 @@ void AnswersTest::startSingle()
 void AnswersTest::firstCharacterOfAWordJudgesNothing()
 {
     f->start();
-    f->trainer->wordSets().chooseTwoCharacterWords();
+    f->trainer->wordSets().chooseWordSet(1);
     MainWindow& w = f->window();
     f->type(QStringLiteral("天"));
     QVERIFY(!w.输入判断图片框.visible());
@@ -122,7 +122,7 @@ void AnswersTest::retypingReplacesTheWrongAnswer()
 void AnswersTest::spaceAfterHalfAWordVanishes()
 {
     f->start();
-    f->trainer->wordSets().chooseTwoCharacterWords();
+    f->trainer->wordSets().chooseWordSet(1);
     MainWindow& w = f->window();
     f->type(QStringLiteral("天"));
     f->typeSpace();

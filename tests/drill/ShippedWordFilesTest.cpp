@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The four word files that ship in 内容/: every item a whole slice of real
+// The word files that ship in 内容/, one for each word set: every item a whole slice of real
 // GB2312 characters, so that no draw ever shows half a character, a stray
 // byte or the same word twice as often as the others.
 #include "drill/WordFile.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "window/WordSetTable.h"
 
 #include <QSet>
 #include <QTest>
@@ -66,10 +67,8 @@ void ShippedWordFilesTest::addWordFiles()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<int>("itemBytes");
-    QTest::newRow("单字") << QStringLiteral("单字.txt") << 2;
-    QTest::newRow("两字") << QStringLiteral("两字.txt") << 4;
-    QTest::newRow("三字") << QStringLiteral("三字.txt") << 6;
-    QTest::newRow("四字") << QStringLiteral("四字.txt") << 8;
+    for (const WordSet& set : wordSetTable)
+        QTest::newRow(set.wordFile) << QString::fromUtf8(set.wordFile) << set.itemBytes;
 }
 
 void ShippedWordFilesTest::everyFileIsWholeItems_data() { addWordFiles(); }

@@ -82,7 +82,7 @@ void WordSetsTest::itemsOfAFile()
     TrainerFixture f;
     f.writeFile("两字.txt", file);
     f.start(false);
-    f.trainer->wordSets().chooseTwoCharacterWords();
+    f.trainer->wordSets().chooseWordSet(1);
     const auto seen = drawMany(f, 400);
     QStringList shown;
     for (const auto& [item, count] : seen) {
@@ -107,7 +107,7 @@ void WordSetsTest::onlyTheFirst32768ItemsCanCome()
     TrainerFixture f;
     f.writeFile("四字.txt", file);
     f.start(false);
-    f.trainer->wordSets().chooseFourCharacterWords();
+    f.trainer->wordSets().chooseWordSet(3);
     int highest = 0;
     for (int i = 0; i < 3000; ++i) {
         f.tick = std::uint32_t(i * 104729);
@@ -123,7 +123,7 @@ void WordSetsTest::missingFileBlanksTheItem()
     TrainerFixture f;
     f.writeFile("单字.txt", gbk("中"));
     f.start();
-    f.trainer->wordSets().chooseThreeCharacterWords();
+    f.trainer->wordSets().chooseWordSet(2);
     QCOMPARE(f.window().显示文字透明标签.caption(), Text());
     QCOMPARE(f.window().载入字词编辑框.content(), Text());
     f.type(QStringLiteral("天空海"));
@@ -192,7 +192,7 @@ void WordSetsTest::anotherItemKeepsHalfAnswer()
     TrainerFixture f;
     f.writeFile("两字.txt", gbk("天空大地"));
     f.start();
-    f.trainer->wordSets().chooseTwoCharacterWords();
+    f.trainer->wordSets().chooseWordSet(1);
     f.type(QStringLiteral("天"));
     QTest::mouseClick(f.window().换字词.widget(), Qt::LeftButton);
     QCOMPARE(f.window().文字输入编辑框.content(), gbk("天"));
@@ -247,7 +247,7 @@ void WordSetsTest::ownWordFilesComeFirst()
     // File by file: the own list of words, the installed single characters and About.
     QCOMPARE(f.window().显示文字透明标签.caption(), gbk("中"));
     const LogCapture log;
-    f.trainer->wordSets().chooseTwoCharacterWords();
+    f.trainer->wordSets().chooseWordSet(1);
     QCOMPARE(f.window().载入字词编辑框.content(), gbk("大地海洋"));
     // The files log says which file came from where, and that it was converted.
     const QString own = QDir(f.folder.filePath(ownFolder)).filePath(QStringLiteral("jianwufeihua/内容/两字.txt"));

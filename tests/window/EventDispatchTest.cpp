@@ -5,6 +5,7 @@
 #include "tests/support/TestText.h"
 #include "window/ControlTheme.h"
 #include "window/MainWindow.h"
+#include "window/WordSetTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 class EventDispatchTest : public QObject {
@@ -114,10 +116,14 @@ void EventDispatchTest::tabOrder_data()
 {
     QTest::addColumn<bool>("back");
     QTest::addColumn<QStringList>("visited");
-    QTest::newRow("Tab") << false << QStringList { "一个字",   "两个字",   "三个字", "四个字",
-                                                   "重 开 始", "换 一 个", "输入框" };
-    QTest::newRow("Shift+Tab") << true << QStringList { "换 一 个", "重 开 始", "四个字", "三个字",
-                                                        "两个字",   "一个字",   "输入框" };
+    QStringList radios;
+    for (const WordSet& set : wordSetTable)
+        radios << QString::fromUtf8(set.radioCaption);
+    QStringList backwards = radios;
+    std::reverse(backwards.begin(), backwards.end());
+    QTest::newRow("Tab") << false << radios + QStringList { "重 开 始", "换 一 个", "输入框" };
+    QTest::newRow("Shift+Tab") << true
+                               << QStringList { "换 一 个", "重 开 始" } + backwards + QStringList { "输入框" };
 }
 
 void EventDispatchTest::tabOrder()
@@ -138,14 +144,15 @@ void EventDispatchTest::tabOrder()
 
 void EventDispatchTest::arrowsWalkRadios_data()
 {
+    // Radios by their row of wordSetTable, counted from the end when negative.
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::newRow("Right to two") << int(Qt::Key_Right) << 0 << 1;
-    QTest::newRow("Down to two") << int(Qt::Key_Down) << 0 << 1;
-    QTest::newRow("Right from four wraps") << int(Qt::Key_Right) << 3 << 0;
-    QTest::newRow("Left from one wraps") << int(Qt::Key_Left) << 0 << 3;
-    QTest::newRow("Up to three") << int(Qt::Key_Up) << 3 << 2;
+    QTest::newRow("Right to the second") << int(Qt::Key_Right) << 0 << 1;
+    QTest::newRow("Down to the second") << int(Qt::Key_Down) << 0 << 1;
+    QTest::newRow("Right from the last wraps") << int(Qt::Key_Right) << -1 << 0;
+    QTest::newRow("Left from the first wraps") << int(Qt::Key_Left) << 0 << -1;
+    QTest::newRow("Up from the last") << int(Qt::Key_Up) << -1 << -2;
 }
 
 void EventDispatchTest::arrowsWalkRadios()
@@ -154,6 +161,9 @@ void EventDispatchTest::arrowsWalkRadios()
     QFETCH(int, from);
     QFETCH(int, to);
     const std::vector<RadioButtonUnit*> radios = m_window->modeRadios();
+    const int count = static_cast<int>(radios.size());
+    from = (from + count) % count;
+    to = (to + count) % count;
     std::vector<int> clicks(radios.size(), 0);
     int keyEvents = 0;
     for (std::size_t i = 0; i < radios.size(); ++i) {
