@@ -1,16 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end drills of the built trainer, as a learner at the keyboard would run them.
 
-    drill_scenarios.py PROGRAM SCENARIO TIME_LIMIT_TABLE
+    drill_scenarios.py PROGRAM SCENARIO TRAINER_FACTS
 
 Each scenario starts the program from a fresh working folder on the display
 it is given (an Xvfb with openbox), reads the window through AT-SPI and types
-with xdotool. TIME_LIMIT_TABLE is the program that prints the trainer's
-table of time limits (time_limit_table). Exit code 0 when the scenario holds, 1 with a message when it
-does not, 77 when it needs something this machine lacks.
+with xdotool. TRAINER_FACTS is the program that prints the trainer's tables
+and figures (trainer_facts). Exit code 0 when the scenario holds, 1 with a message when it
+does not, 77 when it needs something this machine lacks. The scenarios are
+the keys of SCENARIOS, which tests/e2e/CMakeLists.txt reads from this file.
 """
 
-import math
 import os
 import signal
 import sys
@@ -23,13 +23,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fcitx5_input_method import Fcitx5InputMethod  # noqa: E402
 from pinyin_input_method import PinyinInputMethod  # noqa: E402
 from private_input_method import InputMethodMissing  # noqa: E402
-from time_limits import read_table  # noqa: E402
+import trainer_facts  # noqa: E402
 from trainer_session import StepFailed, TrainerSession  # noqa: E402
 
 SKIPPED = 77
-MODE_RADIOS = ("一个字", "两个字", "三个字", "四个字")
-# The trainer's time limits in menu order, read from its table at the start of a run.
-TIME_LIMITS = ()
 # A wait that must pass before "the clock did not start" means anything.
 CLOCK_SILENCE_S = 1.3
 # Tries at drawing an item that the pinyin engine offers under the hint's letters.
@@ -67,13 +64,9 @@ def other_than(item, candidates):
     raise AssertionError("no wrong answer left")
 
 
-def figure_part(value):
-    """The whole part of a figure as the trainer shows it: truncated, nearly whole counts as whole."""
-    if math.isnan(value):
-        return 0
-    if value - math.floor(value) > 0.999999999999:
-        value = math.floor(value) + 1
-    return math.floor(value)
+def radio(row):
+    """The caption of the radio of the row-th word set; -1 is the last."""
+    return trainer_facts.WORD_SETS[row].radio_caption
 
 
 def await_next_tick(session):
@@ -89,12 +82,9 @@ def check_figures(session, correct, wrong):
     reading = session.figures()
     expect(reading["正确数"], str(correct) if correct else "", f"correct count in {reading}")
     expect(reading["错误数"], str(wrong) if wrong else "", f"wrong count in {reading}")
-    minutes, seconds = session.clock()
-    total = correct + wrong
-    accuracy = figure_part(correct / total * 100) if total else 0
-    speed = figure_part(correct / (minutes + seconds / 60))
-    expect(reading["正确率"], f"{accuracy} %", f"accuracy in {reading}")
-    expect(reading["正确速度"], str(speed), f"speed in {reading}")
+    accuracy, speed = trainer_facts.figures(correct, wrong, *session.clock())
+    expect(reading["正确率"], accuracy, f"accuracy in {reading}")
+    expect(reading["正确速度"], speed, f"speed in {reading}")
 
 
 def answer_correctly(session, count):
@@ -129,11 +119,15 @@ def click_to_tick(session, unit):
     session.wait_for(f"the click to turn the tick of {unit}", lambda: session.is_checked(unit) != ticked)
 
 
-def select_mode(session, radio, characters):
-    """Waits until radio alone is selected, its items are shown and the focus is back in the input box."""
-    session.wait_for(f"{radio} to be the one selected mode",
-                    lambda: [r for r in MODE_RADIOS if session.is_checked(r)] == [radio],
-                    shows=lambda: [r for r in MODE_RADIOS if session.is_checked(r)])
+def select_mode(session, row):
+    """Waits until the row-th set's radio alone is selected, its items are shown and the focus is back
+    in the input box."""
+    radios = trainer_facts.radio_captions()
+    chosen = radio(row)
+    characters = trainer_facts.characters(trainer_facts.WORD_SETS[row])
+    session.wait_for(f"{chosen} to be the one selected mode",
+                    lambda: [r for r in radios if session.is_checked(r)] == [chosen],
+                    shows=lambda: [r for r in radios if session.is_checked(r)])
     session.wait_for(f"items of {characters} characters", lambda: len(session.caption("当前字词")) == characters,
                     shows=lambda: session.caption("当前字词"))
     session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
@@ -192,8 +186,8 @@ def answers_and_figures(program):
 def spaces_and_backspace(program):
     """Two-character words chosen with the mouse; partial answers, spaces and Backspace."""
     with TrainerSession(program) as session:
-        session.click("两个字")
-        select_mode(session, "两个字", 2)
+        session.click(radio(1))
+        select_mode(session, 1)
         check(not session.is_showing("拼音提示"), "the pinyin hint has no place in the word modes")
         word = session.caption("当前字词")
 
@@ -228,22 +222,23 @@ def spaces_and_backspace(program):
         expect(session.caption("错误数"), "2", "the space was judged once only")
 
 
-# Units clicked after a wrong answer, each handing the focus back to the input
-# box; the characters of the items after the click; and what shows that the
-# trainer has handled the click: a new item, a turned tick or another mode.
-CLICKS_AFTER_A_WRONG_ANSWER = (
-    ("换 一 个", 1, "item"),
-    ("发    音", 1, "tick"),
-    ("拼音提示", 1, "tick"),
-    ("一个字", 1, "item"),  # the mode already chosen: its items drawn anew
-    ("两个字", 2, "mode"),
-)
+def clicks_after_a_wrong_answer():
+    """Units clicked after a wrong answer, each handing the focus back to the input box, and what
+    shows that the trainer has handled the click: a new item, a turned tick or another mode."""
+    return (
+        ("换 一 个", "item"),
+        ("发    音", "tick"),
+        ("拼音提示", "tick"),
+        (radio(0), "item"),  # the mode already chosen: its items drawn anew
+        (radio(1), "mode"),
+    )
 
 
 def wrong_answer_across_clicks(program):
     """A wrong answer stays selected while a click elsewhere has the focus: the next typing replaces it."""
     with TrainerSession(program) as session:
-        for wrong_count, (unit, characters, handled) in enumerate(CLICKS_AFTER_A_WRONG_ANSWER, start=1):
+        radios = trainer_facts.radio_captions()
+        for wrong_count, (unit, handled) in enumerate(clicks_after_a_wrong_answer(), start=1):
             item = session.caption("当前字词")
             wrong = other_than(item, ("错", "对") if len(item) == 1 else ("错误", "对错"))
             session.type(wrong)
@@ -254,8 +249,8 @@ def wrong_answer_across_clicks(program):
                 click_to_tick(session, unit)
             else:
                 session.click(unit)
-            if unit in MODE_RADIOS:
-                select_mode(session, unit, characters)
+            if unit in radios:
+                select_mode(session, radios.index(unit))
             session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
             expect(session.input_text(), wrong, f"the wrong answer after a click on {unit!r}")
             expect(session.input_selection(), (0, len(wrong)), f"the wrong answer selected after {unit!r}")
@@ -263,27 +258,30 @@ def wrong_answer_across_clicks(program):
             expect(session.caption("错误数"), str(wrong_count), f"the retyped item after {unit!r} counts no wrong")
 
 
-# Keys from the input box, the radio they must reach first, and the mode they choose.
-MODE_KEY_STEPS = (
-    (("Tab", "Right"), "一个字", "两个字", 2),
-    (("Tab", "Tab", "Right"), "两个字", "三个字", 3),
-    (("Tab", "Left"), "一个字", "四个字", 4),            # wraps backwards
-    (("Tab", "Tab", "Tab", "Tab", "Down"), "四个字", "一个字", 1),  # wraps forwards
-    (("Tab", "Tab", "Tab", "Up"), "三个字", "两个字", 2),
-    (("shift+Tab", "shift+Tab", "shift+Tab", "Right"), "四个字", "一个字", 1),  # backwards past both buttons
-)
+def mode_key_steps():
+    """Keys from the input box, the row of the radio they must reach first, and the row they choose."""
+    last = len(trainer_facts.WORD_SETS) - 1
+    return (
+        (("Tab", "Right"), 0, 1),
+        (("Tab", "Tab", "Right"), 1, 2),
+        (("Tab", "Left"), 0, last),  # wraps backwards
+        (("Tab",) * (last + 1) + ("Down",), last, 0),  # wraps forwards
+        (("Tab", "Tab", "Tab", "Up"), 2, 1),
+        (("shift+Tab",) * 3 + ("Right",), last, 0),  # backwards past both buttons
+    )
 
 
 def mode_keys(program):
     """Tab into the mode radios and move among them with the arrow keys."""
     with TrainerSession(program) as session:
         started = time.monotonic()
-        for keys, reached, chosen, characters in MODE_KEY_STEPS:
+        for keys, reached, chosen in mode_key_steps():
             *moves, arrow = keys
             session.key(*moves)
-            session.wait_for(f"{' '.join(moves)} to reach {reached}", lambda: session.is_focused(reached))
+            session.wait_for(f"{' '.join(moves)} to reach {radio(reached)}",
+                             lambda: session.is_focused(radio(reached)))
             session.key(arrow)
-            select_mode(session, chosen, characters)
+            select_mode(session, chosen)
         # Tab and the arrow keys are the window's own: none of them starts the clock.
         time.sleep(max(0.0, CLOCK_SILENCE_S - (time.monotonic() - started)))
         expect(session.caption("计时"), "计时器", "keys that moved the focus started the clock")
@@ -327,14 +325,14 @@ def time_limit_steps(limits):
 
 def time_limit_menu(program):
     """Time limits chosen with the mouse in the menu: the caption and one check mark follow."""
-    items = [limit.menu_text for limit in TIME_LIMITS]
+    items = [limit.menu_text for limit in trainer_facts.TIME_LIMITS]
     with TrainerSession(program, menu_items=items) as session:
         def checked():
             return [i for i in items if session.is_checked(i)]
 
-        expect(session.caption("预设时间"), "目前无时间限制", "no time limit at start")
-        expect(checked(), ["无限制"], "check marks at start")
-        for limit in time_limit_steps(TIME_LIMITS):
+        expect(session.caption("预设时间"), trainer_facts.STARTING_LIMIT_CAPTION, "no time limit at start")
+        expect(checked(), [trainer_facts.STARTING_LIMIT.menu_text], "check marks at start")
+        for limit in time_limit_steps(trainer_facts.TIME_LIMITS):
             session.choose_menu_item("选择时间", limit.menu_text)
             session.wait_for_caption("预设时间", limit.caption)
             session.wait_for(f"{limit.menu_text!r} to carry the only check mark",
@@ -352,8 +350,8 @@ def own_word_list(program):
     """The learner's own list in ~/.local/share/jianwufeihua/内容/ takes the place of the shipped one."""
     with TrainerSession(program, own_words={"两字.txt": "\n".join(OWN_WORDS) + "\n"}) as session:
         expect(len(session.caption("当前字词")), 1, "the shipped single characters stay")
-        session.click("两个字")
-        select_mode(session, "两个字", 2)
+        session.click(radio(1))
+        select_mode(session, 1)
         seen = set()
         for _ in range(OWN_WORD_DRAWS):
             item = session.caption("当前字词")
@@ -371,7 +369,7 @@ def press_escape(session):
 
 def press_escape_on_radio(session):
     session.key("Tab")
-    session.wait_for("the focus on 一个字", lambda: session.is_focused("一个字"))
+    session.wait_for(f"the focus on {radio(0)}", lambda: session.is_focused(radio(0)))
     session.key("Escape")
 
 
@@ -565,7 +563,7 @@ def click_another_item(session):
 
 def tab_away_and_back(session):
     session.key("Tab")
-    session.wait_for("the focus on 一个字", lambda: session.is_focused("一个字"))
+    session.wait_for(f"the focus on {radio(0)}", lambda: session.is_focused(radio(0)))
     session.key("shift+Tab")
 
 
@@ -679,12 +677,16 @@ SCENARIOS = {
 
 
 def main(argv):
-    global TIME_LIMITS
     if len(argv) != 4 or argv[2] not in SCENARIOS:
-        print(f"usage: {argv[0]} PROGRAM {{{','.join(SCENARIOS)}}} TIME_LIMIT_TABLE", file=sys.stderr)
+        print(f"usage: {argv[0]} PROGRAM {{{','.join(SCENARIOS)}}} TRAINER_FACTS", file=sys.stderr)
         return 2
-    program, scenario, table = argv[1:4]
-    TIME_LIMITS = read_table(table)
+    program, scenario, facts = argv[1:4]
+    registered = os.environ.get("JW_E2E_SCENARIOS")
+    if registered is not None and sorted(registered.split(",")) != sorted(SCENARIOS):
+        print(f"FAIL {scenario}: the tests registered ({registered}) are not the scenarios here"
+              f" ({','.join(SCENARIOS)}): each scenario takes one line \"name\": function, in SCENARIOS")
+        return 1
+    trainer_facts.load(facts)
     try:
         SCENARIOS[scenario](program)
     except InputMethodMissing as missing:

@@ -20,6 +20,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+import trainer_facts  # noqa: E402
+
 WINDOW_TITLE = "键舞飞花"
 START_TIMEOUT_S = 20.0
 STEP_TIMEOUT_S = 10.0
@@ -27,11 +29,12 @@ EXIT_TIMEOUT_S = 10.0
 POLL_INTERVAL_S = 0.05
 TYPE_DELAY_MS = 40
 
-# Units the scenarios read or press; start-up waits until all are exposed.
+# Units the scenarios read or press besides the mode radios; start-up waits
+# until all are exposed.
 UNIT_NAMES = (
     "当前字词", "输入框", "正确数", "错误数", "正确率", "正确速度", "计时",
     "奖励情况", "奖励标记", "小红花", "判断图片", "预设时间", "小写拼音", "大写拼音",
-    "一个字", "两个字", "三个字", "四个字", "重 开 始", "换 一 个", "拼音提示", "发    音",
+    "重 开 始", "换 一 个", "拼音提示", "发    音",
 )
 # Menus and menu items every run waits for; a run can name more (the time limits).
 MENU_NAMES = ("文件", "退出", "选择时间", "帮助", "关于", "查看帮助")
@@ -161,7 +164,8 @@ class TrainerSession:
 
     def _wait_for_units(self):
         deadline = time.monotonic() + START_TIMEOUT_S
-        missing = UNIT_NAMES
+        unit_names = UNIT_NAMES + trainer_facts.radio_captions()
+        missing = unit_names
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise StepFailed(f"the program ended at start-up with exit code {self.process.returncode}:\n"
@@ -176,7 +180,7 @@ class TrainerSession:
                     self._collect(app, found)
                 except GLib.Error:
                     found = {}
-                missing = [n for n in UNIT_NAMES if n not in found]
+                missing = [n for n in unit_names if n not in found]
                 missing += [n for n in self.menu_names if n not in self.menu]
                 if not missing:
                     self.units = found
