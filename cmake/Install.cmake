@@ -72,21 +72,26 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${JW_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The package depends on the libraries its programs and the speech module
-# link, found by dpkg-shlibdeps with their versions (cmake/DebStaging.cmake,
-# run on the staged files), and on what they open or read at run time, which
-# dpkg-shlibdeps cannot see: XTest (opened at the keeper's first click), the
-# Qt platform plugins, the voice data, the CJK fonts the window's faces map to,
-# and xdg-open for the web address. CPack's own dpkg-shlibdeps run stays off:
-# it would also call ldconfig from the maintainer scripts for the speech
-# module, which is no public library.
+# What the package depends on and recommends is the run-time list of
+# tools/packages.sh. dpkg-shlibdeps gives the libraries the programs and the
+# speech module link their versions (cmake/DebStaging.cmake, run on the
+# staged files); the rest is what they open or read at run time, which it
+# cannot see. CPack's own dpkg-shlibdeps run stays off: it would also call
+# ldconfig from the maintainer scripts for the speech module, which is no
+# public library.
+function(jw_package_relations group out)
+  execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/tools/packages.sh list ${group}
+    OUTPUT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "|" " | " listed "${listed}")
+  string(REPLACE "\n" ", " listed "${listed}")
+  set(${out} "${listed}" PARENT_SCOPE)
+endfunction()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/packages.sh)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libxtst6, qt6-qpa-plugins, espeak-ng-data, fonts-noto-cjk | fonts-wqy-microhei, xdg-utils")
+jw_package_relations(depends CPACK_DEBIAN_PACKAGE_DEPENDS)
+jw_package_relations(recommends CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebStaging.cmake)
 set(CPACK_JW_PACKAGING_DIR ${JW_PACKAGING_DIR})
-# Qt's ibus plugin ships in libqt6gui6; fcitx5 brings its own.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6 | ibus")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-chinese-addons | ibus-libpinyin")
 
 include(CPack)

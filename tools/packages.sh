@@ -4,22 +4,33 @@
 # routine that installs whichever of them are missing.
 #
 #   tools/packages.sh install [run|build|test|tools|helpfile]...   install what is missing
-#   tools/packages.sh list    [run|build|test|tools|helpfile]...   print the names
+#   tools/packages.sh list    [run|depends|recommends|build|test|tools|helpfile]...   print the names
 #
-# "run" is what the trainer needs on a learner's machine, "build" what
-# compiling it needs, "test" what the test suite drives it with, "tools" what
-# regenerating the committed word files and pinyin table needs (the tests
-# check them against it), "helpfile" what recompiling help.chm needs.
+# "run" is what the trainer needs on a learner's machine: what its Debian
+# package depends on ("depends") and what it recommends ("recommends");
+# cmake/Install.cmake reads both for the .deb. "build" is what compiling it
+# needs, "test" what the test suite drives it with, "tools" what regenerating
+# the committed word files and pinyin table needs (the tests check them
+# against it), "helpfile" what recompiling help.chm needs. An entry "a|b" is
+# met by either package; install brings the first.
 set -euo pipefail
 
-run_packages=(
+# The libraries the programs and the speech module link (the .deb takes
+# their versions from dpkg-shlibdeps), what they open or read at run time
+# (XTest at the keeper's first click, the Qt platform plugins, the voice
+# data, the CJK fonts the window's faces map to), and xdg-open for the web
+# address.
+depends_packages=(
   libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
   libespeak-ng1 espeak-ng-data libpcaudio0 libasound2
   libchm1
   libx11-6 libxtst6
-  fonts-noto-cjk
+  "fonts-noto-cjk|fonts-wqy-microhei"
   xdg-utils
-  fcitx5-frontend-qt6
+)
+# Qt's ibus plugin ships in libqt6gui6; fcitx5 brings its own.
+recommends_packages=(
+  "fcitx5-frontend-qt6|ibus"
 )
 build_packages=(
   cmake make g++ pkg-config
@@ -34,7 +45,7 @@ test_packages=(
   mutter kwin-x11 kwin-style-breeze
   dbus dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
   ibus ibus-libpinyin gir1.2-ibus-1.0
-  fcitx5 fcitx5-chinese-addons
+  fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
   espeak-ng sox
   appstream desktop-file-utils dpkg-dev file lintian
   clang libclang-rt-14-dev clang-format
@@ -56,12 +67,14 @@ groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(run build)
 for g in "${groups[@]}"; do
   case "$g" in
-    run) want+=("${run_packages[@]}") ;;
+    run) want+=("${depends_packages[@]}" "${recommends_packages[@]}") ;;
+    depends) want+=("${depends_packages[@]}") ;;
+    recommends) want+=("${recommends_packages[@]}") ;;
     build) want+=("${build_packages[@]}") ;;
     test) want+=("${test_packages[@]}") ;;
     tools) want+=("${tools_packages[@]}") ;;
     helpfile) want+=("${helpfile_packages[@]}") ;;
-    *) echo "packages.sh: unknown group '$g' (run, build, test, tools, helpfile)" >&2; exit 2 ;;
+    *) echo "packages.sh: unknown group '$g' (run, depends, recommends, build, test, tools, helpfile)" >&2; exit 2 ;;
   esac
 done
 
@@ -71,11 +84,15 @@ case "$action" in
   *) echo "packages.sh: unknown action '$action' (install, list)" >&2; exit 2 ;;
 esac
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
 missing=()
-for p in $(printf '%s\n' "${want[@]}" | sort -u); do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    missing+=("$p")
-  fi
+for entry in $(printf '%s\n' "${want[@]}" | sort -u); do
+  met=0
+  IFS='|' read -ra alternatives <<<"$entry"
+  for p in "${alternatives[@]}"; do
+    if installed "$p"; then met=1; break; fi
+  done
+  [ $met = 1 ] || missing+=("${alternatives[0]}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -153,22 +153,28 @@ void PackageTest::lintianFindsNothing()
 // install a missing one goes unnoticed until its feature quietly fails.
 void PackageTest::declaresWhatTheTrainerNeeds_data()
 {
-    QTest::addColumn<QString>("package");
-    const Run listed = run(
-        QStringLiteral("bash"),
-        { QStringLiteral(JW_SOURCE_DIR "/tools/packages.sh"), QStringLiteral("list"), QStringLiteral("run") });
-    QVERIFY2(listed.ok, listed.errors.constData());
-    for (const QByteArray& line : listed.output.split('\n'))
-        if (!line.isEmpty())
-            QTest::newRow(line.constData()) << QString::fromUtf8(line);
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("relation");
+    for (const auto& [group, field] : { std::pair("depends", "Depends"), std::pair("recommends", "Recommends") }) {
+        const Run listed = run(QStringLiteral("bash"),
+                               { QStringLiteral(JW_SOURCE_DIR "/tools/packages.sh"), QStringLiteral("list"),
+                                 QString::fromLatin1(group) });
+        QVERIFY2(listed.ok, listed.errors.constData());
+        for (const QByteArray& line : listed.output.split('\n'))
+            if (!line.isEmpty())
+                QTest::addRow("%s %s", field, line.constData())
+                    << QString::fromLatin1(field) << QString::fromUtf8(line);
+    }
 }
 
 void PackageTest::declaresWhatTheTrainerNeeds()
 {
-    QFETCH(QString, package);
-    const QStringList declared
-        = relationNames(field(QStringLiteral("Depends"))) + relationNames(field(QStringLiteral("Recommends")));
-    QVERIFY2(declared.contains(package), qPrintable(declared.join(u' ')));
+    QFETCH(QString, fieldName);
+    QFETCH(QString, relation);
+    const QStringList declared = relationNames(field(fieldName));
+    for (const QString& package : relationNames(relation))
+        QVERIFY2(declared.contains(package),
+                 qPrintable(package + QStringLiteral(" not in ") + declared.join(u' ')));
 }
 
 void PackageTest::homePagesAreReal_data()
