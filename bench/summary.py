@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the benchmark table of tools/bench.sh as Markdown, every start-up
-figure as a ratio against the bare window measured in the same run.
+figure as a ratio against the bare window measured in the same run, and the
+trainer's against each of the three yardsticks: the bare window, the same
+with the template's two faces, and the same drawing every caption of the
+trainer's first frame.
 
     bench/summary.py RESULTS_DIR
 
@@ -53,13 +56,20 @@ def memory_over_answers(path):
 def main():
     results = Path(sys.argv[1])
     window = window_figures(results / "window_bench.txt")
-    bare, faces, before, trainer = (window.get(name, {}) for name in ("bare", "faces", "before", "trainer"))
-    programs = (bare, faces, before, trainer)
+    bare, faces, captions, before, trainer = (window.get(name, {})
+                                              for name in ("bare", "faces", "captions", "before", "trainer"))
+    programs = (bare, faces, captions, before, trainer)
+    yardsticks = (bare, faces, captions)
 
     def ratio(program, figure):
         if figure not in program or not bare.get(figure):
             return "–"
         return f"{program[figure] / bare[figure]:.2f}× ({program[figure]:.1f} ms)"
+
+    def against(figure):
+        if figure not in trainer or not all(y.get(figure) for y in yardsticks):
+            return "–"
+        return " · ".join(f"{trainer[figure] / y[figure]:.2f}×" for y in yardsticks)
 
     def resident(program):
         if "rss_kib" not in program:
@@ -68,18 +78,27 @@ def main():
         over = (program["rss_kib"] - bare.get("rss_kib", 0)) / KIB_PER_MIB
         return f"{total:.1f} MiB (+{over:.1f})"
 
+    def resident_against():
+        if "rss_kib" not in trainer or not all("rss_kib" in y for y in yardsticks):
+            return "–"
+        return " · ".join(f"{(trainer['rss_kib'] - y['rss_kib']) / KIB_PER_MIB:+.1f} MiB" for y in yardsticks)
+
     def idle(program, state=""):
         if f"idle_{state}cpu_ms" not in program:
             return "–"
         return f"{program[f'idle_{state}cpu_ms'] * 60 / program[f'idle_{state}s'] / 1000:.3f} s"
 
     rows = [
-        ("exec → first paint", *(ratio(p, "paint_ms") for p in programs), "≤ 1.15×"),
-        ("exec → window at its final size", *(ratio(p, "final_ms") for p in programs), "≤ 1.15×"),
-        ("CPU time to first paint", *(ratio(p, "cpu_paint_ms") for p in programs), ""),
-        ("RSS 1 s after the map", *(resident(p) for p in programs), "≤ bare + 6 MiB, or the two faces' floor"),
-        ("idle CPU per 60 s, all timers running", *(idle(p) for p in programs), "≤ 0.12 s"),
-        ("the same after a wrong answer (its picture playing)", *(idle(p, "wrong_") for p in programs), ""),
+        ("exec → first paint", *(ratio(p, "paint_ms") for p in programs), against("paint_ms"),
+         "≤ 1.05× the captions"),
+        ("exec → window at its final size", *(ratio(p, "final_ms") for p in programs), against("final_ms"),
+         "≤ 1.05× the captions"),
+        ("CPU time to first paint", *(ratio(p, "cpu_paint_ms") for p in programs), against("cpu_paint_ms"),
+         "≤ 1.05× the captions"),
+        ("RSS 1 s after the map", *(resident(p) for p in programs), resident_against(),
+         "≤ the captions + 0.5 MiB"),
+        ("idle CPU per 60 s, all timers running", *(idle(p) for p in programs), "", "≤ 0.12 s"),
+        ("the same after a wrong answer (its picture playing)", *(idle(p, "wrong_") for p in programs), "", ""),
     ]
 
     def answer(suffix):
@@ -90,8 +109,8 @@ def main():
             return "–"
         return f"{medians[small.format(0)]:.1f} µs; {medians.get(small.format(1), float('nan')):.1f} µs with the repaint"
 
-    rows.append(("one answer: judge → award → next item, in process", "", "", answer("_before"), answer(""),
-                 "≤ 50 µs; ≤ 250 µs with the repaint"))
+    rows.append(("one answer: judge → award → next item, in process", "", "", "", answer("_before"), answer(""),
+                 "", "≤ 50 µs; ≤ 250 µs with the repaint"))
 
     def memory(suffix):
         path = results / f"answer_memory{suffix}.txt"
@@ -103,11 +122,12 @@ def main():
             marks += f"; highest {peak / KIB_PER_MIB:.1f}"
         return marks
 
-    rows.append(("RSS over 100,000 answers, MiB after so many", "", "", memory("_before"), memory(""),
+    rows.append(("RSS over 100,000 answers, MiB after so many", "", "", "", memory("_before"), memory(""), "",
                  "flat after the first 1,000"))
 
-    print("| figure | bare Qt window | bare window + the two CJK faces | trainer before | trainer | goal |")
-    print("|---|---|---|---|---|---|")
+    print("| figure | bare Qt window | bare window + the two CJK faces | the same + every caption of the first frame"
+          " | trainer before | trainer | trainer against bare · faces · captions | goal |")
+    print("|---|---|---|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
 

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up, memory and idle CPU of the trainer against two yardsticks, in
-# the same run, on the X display in $DISPLAY (tools/bench.sh gives it a
-# private Xvfb with openbox):
-#   bare   a bare Qt window with a menu bar (bench/BareWindow.cpp),
-#   faces  the same window drawing one line in each of the template's two
-#          CJK faces: the least the template's look costs,
+# Start-up, memory and idle CPU of the trainer against three yardsticks,
+# in the same run, on the X display in $DISPLAY (tools/bench.sh gives it a
+# private Xvfb with openbox), all from bench/BareWindow.cpp:
+#   bare      a bare Qt window with a menu bar,
+#   faces     the same window drawing one line in each of the template's two
+#             CJK faces: the least the template's look costs,
+#   captions  the same faces drawing every caption of the trainer's first
+#             frame with plain widgets of the same kinds: the same window
+#             without the trainer behind it,
 #   trainer
 # Each start runs under bench/startup_probe, which watches the window
 # through the X server: first paint, first full paint at the final size,
 # CPU time at first paint, memory one second after the map. The programs
-# start in turn (bare, faces, trainer, bare, ...), <starts> times each, and
+# start in turn (bare, faces, captions, trainer, bare, ...), <starts> times each, and
 # every figure is the median. Idle CPU is measured over <idle seconds> after
 # one key typed into each window: the trainer's session clock then runs,
 # with every other timer; and for the trainer once more after "ab", a wrong
@@ -24,10 +27,11 @@ starts=${2:-20}
 idle_seconds=${3:-60}
 before=${4:-}
 probe=$build/bench/startup_probe
-names=(bare faces trainer)
+names=(bare faces captions trainer)
 declare -A programs=(
   [bare]=$build/bench/bare_window
   [faces]=$build/bench/bare_window_cjk
+  [captions]=$build/bench/bare_window_captions
   [trainer]=$build/jianwufeihua
 )
 if [ -n "$before" ]; then

@@ -20,7 +20,7 @@ jobs=${JOBS:-$(nproc)}
 build=build-bench
 results=$build/bench-results
 targets=(jianwufeihua jw_content jianwufeihua-speech pinyin_bench speech_bench trainer_bench answer_memory
-  bare_window bare_window_cjk startup_probe about_box_bench)
+  bare_window bare_window_cjk bare_window_captions startup_probe about_box_bench)
 
 bash tools/packages.sh install run build test
 cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DJW_BENCHMARKS=ON >/dev/null
