@@ -35,9 +35,30 @@ EventDispatch::EventDispatch(MainWindow& window)
 
 Unit* EventDispatch::unitOf(QObject* object) const { return m_units.value(object, nullptr); }
 
+void EventDispatch::hookLaterChild(QObject* parent, QObject* child)
+{
+    // A widget made inside a unit after the window (a box's inner edit, made
+    // when it is first shown) takes its input for that unit too: hooked, with
+    // its own inner widgets, once it is whole, before it is first shown.
+    Unit* unit = unitOf(parent);
+    if (!unit || !child->isWidgetType() || m_units.contains(child))
+        return;
+    QList<QWidget*> widgets = child->findChildren<QWidget*>();
+    widgets.prepend(static_cast<QWidget*>(child));
+    for (QWidget* widget : widgets) {
+        if (m_units.contains(widget))
+            continue;
+        m_units.insert(widget, unit);
+        widget->installEventFilter(this);
+    }
+}
+
 bool EventDispatch::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ChildPolished:
+        hookLaterChild(watched, static_cast<QChildEvent*>(event)->child());
+        return false;
     case QEvent::KeyPress:
         return keyPressed(unitOf(watched), static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:

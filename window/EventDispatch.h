@@ -30,6 +30,7 @@ public:
 
 private:
     Unit* unitOf(QObject* object) const;
+    void hookLaterChild(QObject* parent, QObject* child);
     bool keyPressed(Unit* unit, QKeyEvent* event);
     bool mousePressed(Unit* unit, QMouseEvent* event);
     bool mouseMoved(QMouseEvent* event);

@@ -5,15 +5,43 @@
 
 #include <algorithm>
 
+namespace {
+
+// The unit's own widget: the text edit, once made, fills it, and takes its
+// font, colours, enabled state and focus from it.
+class EditFrame : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (QWidget* edit = focusProxy())
+            edit->setGeometry(rect());
+    }
+};
+
+} // namespace
+
 MultiLineEditBoxUnit::MultiLineEditBoxUnit(QWidget* parent, const QString& accessibleName)
-    : Unit(new QPlainTextEdit(parent))
+    : Unit(new EditFrame(parent))
 {
-    textEdit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textEdit()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textEdit()->setAccessibleName(accessibleName);
+    widget()->setAccessibleName(accessibleName);
 }
 
-QPlainTextEdit* MultiLineEditBoxUnit::textEdit() const { return static_cast<QPlainTextEdit*>(widget()); }
+QPlainTextEdit* MultiLineEditBoxUnit::textEdit()
+{
+    if (!m_textEdit) {
+        m_textEdit = new QPlainTextEdit(widget());
+        m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_textEdit->setAccessibleName(widget()->accessibleName());
+        m_textEdit->setGeometry(widget()->rect());
+        widget()->setFocusProxy(m_textEdit);
+    }
+    return m_textEdit;
+}
 
 void MultiLineEditBoxUnit::setContent(Text content)
 {
@@ -53,12 +81,12 @@ Text MultiLineEditBoxUnit::selectedText() const
     return m_content.substr(from, length);
 }
 
-void MultiLineEditBoxUnit::setBackgroundColour(QColor colour) { setColours(textEdit(), QColor(), colour); }
+void MultiLineEditBoxUnit::setBackgroundColour(QColor colour) { setColours(widget(), QColor(), colour); }
 
 void MultiLineEditBoxUnit::setLook(const QFont& font, QColor text, QColor background)
 {
-    textEdit()->setFont(font);
-    setColours(textEdit(), text, background);
+    widget()->setFont(font);
+    setColours(widget(), text, background);
 }
 
 void MultiLineEditBoxUnit::setVisible(bool visible)

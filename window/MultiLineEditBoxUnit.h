@@ -8,7 +8,10 @@ class QPlainTextEdit;
 // A multi-line edit box that holds arbitrary bytes: the word store. Its
 // slices may cut characters, so the content is kept as the bytes written and
 // selections work on bytes. The text reaches the widget only while the box
-// is visible, so megabytes of words never pass through a hidden layout.
+// is visible, so megabytes of words never pass through a hidden layout; the
+// text edit itself is made when the box is first shown, inside a bare frame
+// that carries the unit's place, look and focus until then: a box that is
+// never shown builds no text document at all.
 class MultiLineEditBoxUnit : public Unit {
 public:
     MultiLineEditBoxUnit(QWidget* parent, const QString& accessibleName);
@@ -28,10 +31,11 @@ public:
     std::function<void()> onContentChanged;
 
 private:
-    QPlainTextEdit* textEdit() const;
+    QPlainTextEdit* textEdit();
     void showContent();
 
     Text m_content;
     int m_selectionStart = 0;
     int m_selectionLength = 0;
+    QPlainTextEdit* m_textEdit = nullptr;
 };

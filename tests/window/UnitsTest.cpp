@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -43,6 +44,7 @@ private slots:
     void wordStoreSlicesBytes_data();
     void wordStoreSlicesBytes();
     void wordStoreRaisesContentChanged();
+    void wordStoreMakesItsEditWhenShown();
     void captionsArePlainText();
     void captionReachesLabelOnlyWhenChanged_data();
     void captionReachesLabelOnlyWhenChanged();
@@ -178,6 +180,42 @@ void UnitsTest::wordStoreRaisesContentChanged()
     m_window->载入字词编辑框.setContent(Text(10'000'000, 'x'));
     m_window->载入字词编辑框.setContent(Text(10'000'000, 'x'));
     QCOMPARE(changes, 2);
+}
+
+void UnitsTest::wordStoreMakesItsEditWhenShown()
+{
+    // Hidden, as the template keeps it, the store holds its words without a
+    // text edit (nor the document behind one); shown, it makes one that fills
+    // its place in its look, shows the words and takes keys for its unit.
+    MultiLineEditBoxUnit& store = m_window->载入字词编辑框;
+    store.setContent(gbk("天空海洋"));
+    QVERIFY(!m_window->findChild<QPlainTextEdit*>());
+    int keys = 0;
+    int presses = 0;
+    store.onKeyPressed = [&](int, int) { ++keys; };
+    store.onLeftButtonPressed = [&](int, int, int) { ++presses; };
+    store.setEnabled(true);
+    store.setVisible(true);
+    auto* edit = m_window->findChild<QPlainTextEdit*>();
+    QVERIFY(edit);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("天空海洋"));
+    QCOMPARE(edit->geometry(), store.widget()->rect());
+    QCOMPARE(store.widget()->size(), QSize(51, 22));
+    QCOMPARE(edit->font().pixelSize(), 19);
+    QCOMPARE(edit->palette().color(QPalette::Text), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(edit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
+    QVERIFY(edit->isEnabled());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTest::keyClick(edit, Qt::Key_A);
+    QCOMPARE(keys, 1);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton);
+    QCOMPARE(presses, 1);
+    store.setVisible(false);
+    store.setContent(gbk("大地"));
+    store.setVisible(true);
+    QCOMPARE(m_window->findChildren<QPlainTextEdit*>().size(), 1);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("大地"));
 }
 
 void UnitsTest::captionsArePlainText()
