@@ -52,6 +52,10 @@ public:
     // and its answer waited for a moment. No frame where no window manager
     // runs; nothing when the manager does not tell (yet).
     virtual std::optional<QMargins> windowFrame(WindowId window) = 0;
+    // Asks the window manager now for the frame it will draw around a window
+    // of ours not mapped yet, and returns without waiting: windowFrame()
+    // then finds the answer that came meanwhile, or waits for the rest.
+    virtual void askWindowFrame(WindowId window) = 0;
     // Moves and resizes another program's window (outer frame).
     virtual void moveWindow(WindowId window, QRect frame) = 0;
     // The primary screen's size in physical pixels.

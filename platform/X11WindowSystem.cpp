@@ -564,7 +564,8 @@ std::optional<QMargins> X11WindowSystem::windowFrame(WindowId window)
     // Not mapped yet: the manager answers the request by setting
     // _NET_FRAME_EXTENTS. Its events are Qt's to read, so the property
     // itself is looked at.
-    sendToRoot(window, "_NET_REQUEST_FRAME_EXTENTS", {});
+    if (m_frameAskedFor != window)
+        sendToRoot(window, "_NET_REQUEST_FRAME_EXTENTS", {});
     const auto deadline = std::chrono::steady_clock::now() + frameAnswerWait;
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(frameAnswerPoll);
@@ -573,6 +574,14 @@ std::optional<QMargins> X11WindowSystem::windowFrame(WindowId window)
     }
     qCInfo(x11Log, "the window manager did not tell the frame before mapping");
     return std::nullopt;
+}
+
+void X11WindowSystem::askWindowFrame(WindowId window)
+{
+    if (!m_display || !window || window == m_frameAskedFor || !windowManagerSupports("_NET_REQUEST_FRAME_EXTENTS"))
+        return;
+    sendToRoot(window, "_NET_REQUEST_FRAME_EXTENTS", {});
+    m_frameAskedFor = window;
 }
 
 void X11WindowSystem::moveWindow(WindowId window, QRect frame)

@@ -52,6 +52,7 @@ public:
     bool pointShowsWindow(WindowId window, QPoint screenPoint) override;
     QRect frameGeometry(WindowId window) override;
     std::optional<QMargins> windowFrame(WindowId window) override;
+    void askWindowFrame(WindowId window) override;
     void moveWindow(WindowId window, QRect frame) override;
     QSize primaryScreenSize() override;
     std::uint32_t serverTime() override;
@@ -134,4 +135,6 @@ private:
     bool m_timeDisplayTried = false;
     WindowId m_timeWindow = 0;
     bool m_hasXTest = false;
+    // The window whose frame the manager was asked for ahead of its map.
+    WindowId m_frameAskedFor = 0;
 };

@@ -65,8 +65,21 @@ const QColor faceColour() { return QApplication::palette().color(QPalette::Windo
 
 constexpr Qt::Alignment leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 
-QWidget* makeClient(QMainWindow* window)
+// A fixed frame with the close box only, kept above other windows.
+constexpr Qt::WindowFlags frameFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+
+QWidget* makeClient(QMainWindow* window, WindowSystem& windowSystem)
 {
+    // The native window comes first, with the flags that decide its frame,
+    // and the window manager is asked at once what frame it will draw: its
+    // answer comes while the units are built, not while the learner waits.
+    // Fixed in size from the start, as it stays: a manager draws no resize
+    // handle around a window that cannot be resized.
+    window->setWindowFlags(frameFlags);
+    window->setFixedSize(window->size());
+    if (windowSystem.available())
+        windowSystem.askWindowFrame(static_cast<WindowSystem::WindowId>(window->winId()));
     auto* client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
     window->setCentralWidget(client);
@@ -100,7 +113,7 @@ std::vector<std::unique_ptr<MenuItemUnit>> timeLimitItems(QObject* owner)
 } // namespace
 
 MainWindow::MainWindow(WindowSystem& windowSystem)
-    : m_client(makeClient(this))
+    : m_client(makeClient(this, windowSystem))
     , 超级链接框1(m_client, QStringLiteral("网站链接"), linkSlogan())
     , 控制发音选择框(m_client, gbk("发    音"))
     , 提示透明标签(m_client, QStringLiteral("提示"))
@@ -198,9 +211,6 @@ void MainWindow::setUpWindow()
 {
     setWindowTitle(QString::fromUtf8(caption));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/hand-on-key.ico")));
-    // A fixed frame with the close box only, kept above other windows.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     menuBar()->setNativeMenuBar(false);
     m_client->setAutoFillBackground(true);
     m_client->setMinimumSize(clientWidth, clientHeight);
@@ -227,8 +237,8 @@ void MainWindow::fitToFrame(QMarginsF frame)
 
 void MainWindow::fitToAnnouncedFrame()
 {
-    // winId() makes the native window, not yet mapped, for the window
-    // manager to tell its frame before the learner sees anything.
+    // The native window, not yet mapped, was made with the client area; the
+    // window manager tells its frame before the learner sees anything.
     const auto window = static_cast<WindowSystem::WindowId>(winId());
     if (m_windowSystem.available()) {
         if (const auto frame = m_windowSystem.windowFrame(window))

@@ -41,6 +41,8 @@ public:
     bool keptOnTop = true;
     // Runs at each foreground query, so a test can change the desktop then.
     std::function<void()> onForegroundQuery;
+    // Runs when the trainer asks for its frame ahead of the map.
+    std::function<void(WindowId)> onFrameAsked;
 
     bool available() const override { return isAvailable; }
     WindowId foregroundWindow() override
@@ -75,6 +77,11 @@ public:
         const auto told = toldFrames.front();
         toldFrames.pop_front();
         return told;
+    }
+    void askWindowFrame(WindowId window) override
+    {
+        if (onFrameAsked)
+            onFrameAsked(window);
     }
     void moveWindow(WindowId window, QRect to) override { moves.emplace_back(window, to); }
     QSize primaryScreenSize() override { return screen; }

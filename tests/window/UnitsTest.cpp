@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
@@ -45,6 +46,7 @@ private slots:
     void wordStoreSlicesBytes();
     void wordStoreRaisesContentChanged();
     void wordStoreMakesItsEditWhenShown();
+    void frameAskedBeforeTheUnitsAreBuilt();
     void captionsArePlainText();
     void captionReachesLabelOnlyWhenChanged_data();
     void captionReachesLabelOnlyWhenChanged();
@@ -216,6 +218,27 @@ void UnitsTest::wordStoreMakesItsEditWhenShown()
     store.setVisible(true);
     QCOMPARE(m_window->findChildren<QPlainTextEdit*>().size(), 1);
     QCOMPARE(edit->toPlainText(), QStringLiteral("大地"));
+}
+
+void UnitsTest::frameAskedBeforeTheUnitsAreBuilt()
+{
+    // The window manager is asked for the frame as soon as the native window
+    // exists, with the flags that decide the frame, before the units are
+    // built: its answer comes meanwhile, not while the learner waits.
+    RecordingWindowSystem desktop;
+    int asks = 0;
+    bool unitsThen = true;
+    Qt::WindowFlags flagsThen;
+    desktop.onFrameAsked = [&](WindowSystem::WindowId id) {
+        ++asks;
+        const QWidget* window = QWidget::find(static_cast<WId>(id));
+        unitsThen = !window || window->findChild<QLineEdit*>();
+        flagsThen = window ? window->windowFlags() : Qt::WindowFlags();
+    };
+    MainWindow window(desktop);
+    QCOMPARE(asks, 1);
+    QVERIFY(!unitsThen);
+    QCOMPARE(flagsThen, window.windowFlags());
 }
 
 void UnitsTest::captionsArePlainText()
