@@ -18,27 +18,7 @@
 
 namespace {
 
-// Closes the file however reading it ends.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-constexpr std::size_t chunkBytes = std::size_t(1) << 16;
+constexpr std::size_t pieceBytes = std::size_t(1) << 16;
 
 std::string readFailed(const QString& path, const char* why)
 {
@@ -60,43 +40,94 @@ const char* notAFile(mode_t mode)
 
 } // namespace
 
-std::string readWholeFile(const QString& path)
+FileReader::FileReader(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     // Only a regular file is opened at all: opening some devices has effects
     // of its own. Opening does not block, so that a FIFO put there after the
     // first look returns at once; what was opened is checked again.
     struct stat status { };
-    if (::stat(name.constData(), &status) != 0)
-        return readFailed(path, std::strerror(errno));
-    if (!S_ISREG(status.st_mode))
-        return readFailed(path, notAFile(status.st_mode));
-    const FileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
-        return readFailed(path, std::strerror(errno));
-    if (!S_ISREG(status.st_mode))
-        return readFailed(path, notAFile(status.st_mode));
+    if (::stat(name.constData(), &status) != 0) {
+        m_failure = std::strerror(errno);
+        return;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        m_failure = notAFile(status.st_mode);
+        return;
+    }
+    m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
+        m_failure = std::strerror(errno);
+    else if (!S_ISREG(status.st_mode))
+        m_failure = notAFile(status.st_mode);
+    if (!m_failure.empty() && m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+FileReader::~FileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::string_view FileReader::next()
+{
+    if (m_fd < 0 || !m_failure.empty() || m_offset >= maximumFileBytes) {
+        char beyond = 0;
+        m_cutAtCap
+            = m_fd >= 0 && m_failure.empty() && ::pread(m_fd, &beyond, 1, static_cast<off_t>(m_offset)) == 1;
+        return {};
+    }
+    if (!m_piece)
+        m_piece = std::make_unique<char[]>(pieceBytes);
+    for (;;) {
+        const ssize_t got = ::pread(m_fd, m_piece.get(), std::min(pieceBytes, maximumFileBytes - m_offset),
+                                    static_cast<off_t>(m_offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            m_failure = std::strerror(errno);
+            return {};
+        }
+        m_offset += static_cast<std::size_t>(got);
+        return { m_piece.get(), static_cast<std::size_t>(got) };
+    }
+}
+
+void FileReader::rewind()
+{
+    m_offset = 0;
+    m_cutAtCap = false;
+}
+
+MemoryBytes::MemoryBytes(std::string_view bytes, std::size_t pieceBytes)
+    : m_bytes(bytes)
+    , m_pieceBytes(std::max<std::size_t>(pieceBytes, 1))
+{
+}
+
+std::string_view MemoryBytes::next()
+{
+    const std::string_view piece = m_bytes.substr(std::min(m_offset, m_bytes.size()), m_pieceBytes);
+    m_offset += piece.size();
+    return piece;
+}
+
+std::string readWholeFile(const QString& path)
+{
+    FileReader file(path);
     std::string bytes;
     try {
-        // The size is a hint only: the file may grow or shrink while it is read.
-        if (status.st_size > 0)
-            bytes.reserve(std::min(static_cast<std::size_t>(status.st_size), maximumFileBytes));
-        char chunk[chunkBytes];
-        while (bytes.size() < maximumFileBytes) {
-            const ssize_t got = ::read(file.get(), chunk, std::min(sizeof chunk, maximumFileBytes - bytes.size()));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return readFailed(path, std::strerror(errno));
-            if (got == 0)
-                return bytes;
-            bytes.append(chunk, static_cast<std::size_t>(got));
-        }
+        for (std::string_view piece = file.next(); !piece.empty(); piece = file.next())
+            bytes.append(piece);
     } catch (const std::bad_alloc&) {
         return readFailed(path, "too large to hold");
     }
-    char beyond = 0;
-    if (::read(file.get(), &beyond, 1) == 1)
+    if (!file.failure().empty())
+        return readFailed(path, file.failure().c_str());
+    if (file.cutAtCap())
         qCInfo(filesLog, "%s: longer than %zu bytes, the rest is ignored",
                qUtf8Printable(QFileInfo(path).absoluteFilePath()), maximumFileBytes);
     return bytes;

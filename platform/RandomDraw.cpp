@@ -33,7 +33,7 @@ void RandomDraw::reseed()
 int RandomDraw::next()
 {
     m_state = m_state * multiplier + increment;
-    return static_cast<int>((m_state >> 16) & 0x7FFF);
+    return static_cast<int>((m_state >> 16) & (outcomes - 1));
 }
 
 int RandomDraw::between(int low, int high)

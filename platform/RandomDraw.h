@@ -11,6 +11,10 @@ class RandomDraw {
 public:
     using TickSource = std::function<std::uint32_t()>;
 
+    // How many numbers a draw yields: next() gives 0 to outcomes - 1, so
+    // only the first outcomes items of a store can ever be drawn.
+    static constexpr int outcomes = 0x8000;
+
     // The system's millisecond tick count (time since the machine started).
     static std::uint32_t systemTickCount();
 
@@ -19,7 +23,7 @@ public:
     // Sets the state to the tick count plus a counter, then grows the counter
     // so that two re-seedings within one millisecond still differ.
     void reseed();
-    // The next number from 0 to 32767.
+    // The next number from 0 to outcomes - 1 (32767).
     int next();
     // A number between the bounds, both included. A negative bound counts as
     // 0; swapped bounds are put in order; equal bounds give that bound

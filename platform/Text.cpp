@@ -25,8 +25,7 @@ int characterLength(std::string_view text, std::size_t at)
 {
     if (!isLeadByte(static_cast<unsigned char>(text[at])) || at + 1 >= text.size())
         return 1;
-    const auto trail = static_cast<unsigned char>(text[at + 1]);
-    return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
+    return isTrailByte(static_cast<unsigned char>(text[at + 1])) ? 2 : 1;
 }
 
 bool isTrimmedCharacter(std::string_view character)
@@ -154,6 +153,14 @@ Text toText(const QString& string)
         }
     }
     return text;
+}
+
+std::uint16_t doubleByteCode(char32_t character)
+{
+    if (character < firstNonAscii || character > 0xFFFF)
+        return 0;
+    const std::uint16_t code = GbkTable::encoding(static_cast<char16_t>(character));
+    return code >= 0x100 ? code : 0;
 }
 
 Text textOfBytes(std::string_view bytes) { return Text(bytes.substr(0, bytes.find('\0'))); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ using Text = std::string;
 
 // Whether a byte starts a double-byte GBK character.
 constexpr bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+// Whether a byte can end a double-byte GBK character after its lead byte.
+// Nothing below 0x40 can, so line breaks and spaces never belong to one.
+constexpr bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 // GBK bytes as a QString for a widget. Bytes that are not valid GBK (half a
 // character cut off by a slice) show as U+FFFD.
@@ -20,6 +24,11 @@ QString toQString(std::string_view text);
 
 // A QString as GBK bytes. A character GBK cannot hold becomes "?".
 Text toText(const QString& string);
+
+// The two-byte GBK code of a character (lead << 8 | trail), or 0 where GBK
+// has no such code: for characters beyond the Basic Multilingual Plane, for
+// the few it holds as one byte (ASCII, € and U+F8F5) and for those it lacks.
+std::uint16_t doubleByteCode(char32_t character);
 
 // A UTF-8 literal in the source as GBK bytes.
 inline Text gbk(const char* utf8) { return toText(QString::fromUtf8(utf8)); }
