@@ -42,9 +42,13 @@ void WordSets::loadWordSet()
                               &m_window.错误标签 })
         label->setBackgroundColour(background);
 
-    // Read anew every time: the learner may have changed the file.
+    // Read anew every time: the learner may have changed the file. Only as
+    // many items as the draw can reach are read and kept.
     const std::optional<std::size_t> row = wordSetRow(m_state.itemBytes);
-    const Text words = row ? WordFile::read(QString::fromUtf8(wordSetTable[*row].wordFile)) : Text();
+    const auto reachableBytes
+        = static_cast<std::size_t>(RandomDraw::outcomes) * static_cast<std::size_t>(m_state.itemBytes);
+    const Text words
+        = row ? WordFile::read(QString::fromUtf8(wordSetTable[*row].wordFile), reachableBytes) : Text();
     m_window.载入字词编辑框.setContent(words);
     showNextItem();
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary word-file bytes through the loader's conversion to the
 // word store and the item draw, in every mode, and checks what the drill
-// relies on: bytes that are not UTF-8 are stored as they are; the item is a whole
-// slice of the store at a multiple of the item length among the first
+// relies on: a file stays byte for byte (a learner's without its line breaks
+// and spaces) or becomes whole two-byte characters, one for each character
+// Qt's own decoder sees in valid UTF-8 or UTF-16; however the reads cut the
+// file and wherever the store stops, the same text comes; the item is a
+// whole slice of the store at a multiple of the item length among the first
 // 32,768 slices, or a piece of a store too short for one item; the hint
 // belongs to the item; and a byte range written to the store's selection
 // reads back as exactly those bytes.
@@ -11,6 +14,7 @@
 #include "aids/PinyinHint.h"
 #include "drill/WordFile.h"
 #include "drill/WordSets.h"
+#include "platform/Files.h"
 #include "platform/RandomDraw.h"
 #include "tests/support/RecordingServices.h"
 #include "window/MainWindow.h"
@@ -26,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -118,18 +123,100 @@ void checkSelection(FuzzedDataProvider& input, const Text& content)
     require(store.selectedText() == content.substr(from, expected.length), "the selection reads back its bytes");
 }
 
-// Bytes that are not UTF-8 (as Qt's decoder, which is not the loader's own
-// check, tells) stay as they are; a converted file keeps no line break or
-// space.
-void checkWordFileText(const std::string& file, const Text& content)
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The file as GBK that stands as it is: up to its first zero byte, and for
+// a learner's own list without ASCII white space and full-width spaces,
+// taken character by character.
+Text asStored(const std::string& file, WordFile::Owner owner)
 {
     const Text stored = textOfBytes(file);
+    if (owner == WordFile::Owner::shipped)
+        return stored;
+    Text kept;
+    for (std::size_t at = 0; at < stored.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(stored[at]);
+        if (isLeadByte(byte) && at + 1 < stored.size()
+            && isTrailByte(static_cast<unsigned char>(stored[at + 1]))) {
+            if (byte != 0xA1 || static_cast<unsigned char>(stored[at + 1]) != 0xA1)
+                kept += stored.substr(at, 2);
+            ++at;
+        } else if (!isAsciiSpace(stored[at])) {
+            kept += stored[at];
+        }
+    }
+    return kept;
+}
+
+// How many characters a learner sees in valid text as Qt decodes it, up to
+// its first U+0000: no spaces, format characters or variation selectors.
+std::size_t seenCharacters(const QString& text)
+{
+    std::size_t seen = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (c == 0)
+            break;
+        const bool selector = (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+        if (!QChar::isSpace(c) && QChar::category(c) != QChar::Other_Format && !selector)
+            ++seen;
+    }
+    return seen;
+}
+
+// Qt's decoder lets lone surrogates through.
+bool hasLoneSurrogate(const QString& text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ++at;
+        else if (text[at].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// The characters Qt's decoder finds in valid UTF-16 behind its byte-order
+// mark, or in valid UTF-8, or nothing.
+std::optional<std::size_t> validCharacters(const std::string& file)
+{
+    const bool little = file.rfind("\xFF\xFE", 0) == 0;
+    if (little || file.rfind("\xFE\xFF", 0) == 0) {
+        const std::string units = file.substr(2, (file.size() - 2) / 2 * 2);
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringConverter::Flag::Stateless);
+        const QString text = utf16.decode(QByteArrayView(units.data(), static_cast<qsizetype>(units.size())));
+        if (utf16.hasError() || units.size() != file.size() - 2 || hasLoneSurrogate(text))
+            return std::nullopt;
+        return seenCharacters(text);
+    }
+    const Text stored = textOfBytes(file);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    utf8.decode(QByteArrayView(stored.data(), static_cast<qsizetype>(stored.size())));
+    const QString text = utf8.decode(QByteArrayView(stored.data(), static_cast<qsizetype>(stored.size())));
     if (utf8.hasError())
-        require(content == stored, "bytes that are not UTF-8 stay as they are");
-    else if (content != stored)
-        require(content.find_first_of(" \t\r\n") == Text::npos, "a converted file keeps no line break or space");
+        return std::nullopt;
+    return seenCharacters(text);
+}
+
+bool isWholeCharacters(const Text& text)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    for (std::size_t at = 0; at < text.size(); at += 2)
+        if (!isLeadByte(static_cast<unsigned char>(text[at]))
+            || !isTrailByte(static_cast<unsigned char>(text[at + 1])))
+            return false;
+    return true;
+}
+
+// What the conversion promises of the whole file.
+void checkWordFileText(const std::string& file, WordFile::Owner owner, const Text& content)
+{
+    if (content == asStored(file, owner))
+        return;
+    require(isWholeCharacters(content), "a converted file is whole two-byte characters");
+    const std::optional<std::size_t> characters = validCharacters(file);
+    if (characters)
+        require(content.size() == 2 * *characters, "each character of a valid file is one character of the store");
 }
 
 } // namespace
@@ -151,6 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drill->tick = input.ConsumeIntegral<std::uint32_t>();
     // Now and then a store longer than the draw can reach.
     const bool longStore = input.ConsumeProbability<float>() < 0.05f;
+    const bool ownList = input.ConsumeBool();
+    const std::size_t pieceBytes = input.ConsumeIntegralInRange<std::size_t>(1, 64);
+    const std::size_t storeBytes = input.ConsumeIntegralInRange<std::size_t>(0, 1u << 20);
     const std::string selectionBytes = input.ConsumeBytesAsString(2 * mostSelectionWrites * sizeof(int) + 1);
     std::string file = input.ConsumeRemainingBytesAsString();
     if (longStore && !file.empty()) {
@@ -161,11 +251,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     drill->state.itemBytes = itemBytes;
-    const Text content = WordFile::text(file);
-    checkWordFileText(file, content);
+    const WordFile::Owner owner = ownList ? WordFile::Owner::learner : WordFile::Owner::shipped;
+    const Text content = WordFile::text(file, owner);
+    checkWordFileText(file, owner, content);
+    MemoryBytes pieces(file, pieceBytes);
+    require(WordFile::text(pieces, owner, storeBytes) == content.substr(0, storeBytes),
+            "reads cut anywhere and a store stopped anywhere give the same text");
     drill->window.载入字词编辑框.setContent(content);
-    require(drill->window.载入字词编辑框.content() == content,
-            "the store holds the file up to its first zero byte");
+    require(drill->window.载入字词编辑框.content() == content, "the store holds the text it is given");
     drill->wordSets.showNextItem();
     checkNextItem(content, set);
 

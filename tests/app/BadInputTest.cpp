@@ -104,7 +104,7 @@ void BadInputTest::wordFileIsAFolder()
 
 void BadInputTest::hugeWordFile()
 {
-    // 100 MB of characters: the first 64 MiB are held, only the first 32,768 items drawn.
+    // 100 MB of characters: only the 32,768 items a draw can reach are held.
     std::string file;
     file.reserve(100u << 20);
     const std::string zhong = gbk("中");
@@ -114,7 +114,7 @@ void BadInputTest::hugeWordFile()
     TrainerFixture f;
     f.writeFile("单字.txt", file);
     f.start();
-    QCOMPARE(textLength(f.window().载入字词编辑框.content()), 64 << 20);
+    QCOMPARE(textLength(f.window().载入字词编辑框.content()), 32768 * 2);
     const Text item = f.window().显示文字透明标签.caption();
     QVERIFY(item == zhong || item == gbk("文"));
 }

@@ -58,6 +58,8 @@ private slots:
     void noItemComesTwice_data();
     void noItemComesTwice();
     void singleCharactersAreLevelOneInCodeOrder();
+    void shortListsOfShippedWordsStayGbk_data();
+    void shortListsOfShippedWordsStayGbk();
 
 private:
     void addWordFiles();
@@ -147,6 +149,30 @@ void ShippedWordFilesTest::singleCharactersAreLevelOneInCodeOrder()
     const std::string bytes = wordFile(QStringLiteral("单字.txt"));
     QCOMPARE(static_cast<int>(bytes.size() / 2), levelOneCharacters);
     QVERIFY2(bytes == levelOne, "not level 1 in code order");
+}
+
+void ShippedWordFilesTest::shortListsOfShippedWordsStayGbk_data() { addWordFiles(); }
+
+// A learner's own list in GBK, made of real words: every run of one to
+// twelve shipped words, one a line, is taken for the GBK it is, and loses
+// only its line breaks.
+void ShippedWordFilesTest::shortListsOfShippedWordsStayGbk()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, itemBytes);
+    const std::string bytes = wordFile(fileName);
+    QVERIFY(!bytes.empty());
+    const std::size_t items = bytes.size() / std::size_t(itemBytes);
+    for (std::size_t words = 1; words <= 12; ++words) {
+        for (std::size_t first = 0; first + words <= items; ++first) {
+            const std::string run = bytes.substr(first * std::size_t(itemBytes), words * std::size_t(itemBytes));
+            std::string lines;
+            for (std::size_t at = 0; at < run.size(); at += std::size_t(itemBytes))
+                lines += run.substr(at, std::size_t(itemBytes)) + "\r\n";
+            if (WordFile::text(lines, WordFile::Owner::learner) != run)
+                QFAIL(describeItem(static_cast<int>(first), run).constData());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(ShippedWordFilesTest)

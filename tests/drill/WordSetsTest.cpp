@@ -4,9 +4,12 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
+#include "window/WordSetTable.h"
 
 #include <cstdio>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class WordSetsTest : public QObject {
     Q_OBJECT
@@ -22,6 +25,12 @@ private slots:
     void startsWithASingleCharacter();
     void ownWordFilesComeFirst_data();
     void ownWordFilesComeFirst();
+    void ownWordFileForms_data();
+    void ownWordFileForms();
+    void unreadableOwnFileFallsBack_data();
+    void unreadableOwnFileFallsBack();
+    void storeKeepsWhatTheDrawReaches_data();
+    void storeKeepsWhatTheDrawReaches();
 };
 
 namespace {
@@ -258,6 +267,154 @@ void WordSetsTest::ownWordFilesComeFirst()
     QCOMPARE(seen.size(), std::size_t(2));
     f.window().关于菜单项.action()->trigger();
     QCOMPARE(f.messageBox.shown.at(0).text, gbk("键舞飞花"));
+}
+
+void WordSetsTest::ownWordFileForms_data()
+{
+    // A learner's two-character list as different editors save it, and the
+    // words the draw must then give: every one whole, none made up of halves.
+    QTest::addColumn<std::string>("file");
+    QTest::addColumn<QStringList>("items");
+    const QStringList words { "天空", "大地", "海洋", "森林" };
+    const std::string lines = "天空\n大地\n海洋\n森林\n";
+    const auto utf16 = [](const QString& text, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const QChar c : text) {
+            const auto low = static_cast<char>(c.unicode() & 0xFF);
+            const auto high = static_cast<char>(c.unicode() >> 8);
+            bytes += little ? std::string { low, high } : std::string { high, low };
+        }
+        return bytes;
+    };
+    QTest::newRow("UTF-8 with a character GBK lacks")
+        << std::string("天空\n😀地\n大地\n海洋\n森林\n") << QStringList { "天空", "？地", "大地", "海洋", "森林" };
+    QTest::newRow("UTF-8 with ASCII, a zero-width space and a direction mark")
+        << std::string("天空\nOK\n大\u200B地\n\u202B海洋\n森林\n")
+        << QStringList { "天空", "ＯＫ", "大地", "海洋", "森林" };
+    QTest::newRow("UTF-8 with a stray byte") << lines + "\xFF" << words + QStringList { "？" };
+    QTest::newRow("UTF-8 with an encoded surrogate")
+        << std::string("天空\n大地\n\xED\xA0\x80海洋\n森林\n") << QStringList { "天空", "大地", "？海", "洋森" };
+    QTest::newRow("UTF-8 cut short in the last character") << lines + "\xE5\xA4" << words;
+    QTest::newRow("UTF-16 LE") << utf16(QStringLiteral("天空\r\n大地\r\n海洋\r\n森林\r\n"), true) << words;
+    QTest::newRow("UTF-16 BE") << utf16(QStringLiteral("天空\n大地\n海洋\n森林\n"), false) << words;
+    QTest::newRow("GBK, one word a line") << gbk("天空\r\n大地\r\n海洋\r\n森林\r\n") << words;
+    QTest::newRow("GBK, with spaces") << gbk(" 天空  大地\t海洋　森林 ") << words;
+}
+
+void WordSetsTest::ownWordFileForms()
+{
+    QFETCH(std::string, file);
+    QFETCH(QStringList, items);
+    TrainerFixture f;
+    f.writeFile("两字.txt", gbk("错误"));
+    f.writeOwnFile("两字.txt", file);
+    f.start(false);
+    f.trainer->wordSets().chooseWordSet(1);
+    QStringList shown;
+    for (const auto& [item, count] : drawMany(f, 400))
+        shown << toQString(item);
+    // A lone "？" is a slice shorter than an item: it never comes.
+    items.removeAll(QStringLiteral("？"));
+    shown.sort();
+    items.sort();
+    QCOMPARE(shown, items);
+}
+
+void WordSetsTest::unreadableOwnFileFallsBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("a folder, not a file");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("a FIFO, not a file");
+    QTest::newRow("a link to a device") << QStringLiteral("device") << QStringLiteral("a device, not a file");
+    QTest::newRow("a dangling link") << QStringLiteral("dangling") << QStringLiteral("No such file or directory");
+    QTest::newRow("unreadable") << QStringLiteral("unreadable") << QStringLiteral("Permission denied");
+}
+
+// Whatever stands in the learner's folder under the name of a word file and
+// cannot be read, the shipped file takes its place, as for a missing one.
+void WordSetsTest::unreadableOwnFileFallsBack()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, logged);
+    if (kind == QLatin1String("unreadable") && geteuid() == 0)
+        QSKIP("root reads files without read permission");
+    TrainerFixture f;
+    f.writeFile("单字.txt", gbk("中"));
+    f.writeFile("两字.txt", gbk("天空"));
+    f.writeOwnFile("单字.txt", "文\n");
+    const QString own = f.ownDataFolder() + QStringLiteral("/jianwufeihua/内容/两字.txt");
+    const QByteArray path = QFile::encodeName(own);
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(own));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), own));
+    else if (kind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(own + QStringLiteral(".gone"), own));
+    else if (kind == QLatin1String("unreadable"))
+        f.writeOwnFile("两字.txt", "大地\n"), QFile::setPermissions(own, QFileDevice::Permissions());
+    // A read that blocks ends the test here instead of hanging it.
+    ::alarm(30);
+    f.start(false);
+    const LogCapture log;
+    f.trainer->wordSets().chooseWordSet(1);
+    ::alarm(0);
+    QCOMPARE(f.window().载入字词编辑框.content(), gbk("天空"));
+    QCOMPARE(f.window().显示文字透明标签.caption(), gbk("天空"));
+    const QStringList lines = log.of("jianwufeihua.files");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(own) && lines[0].contains(logged) && lines[0].contains(QStringLiteral("shipped")),
+             qPrintable(lines[0]));
+    // The other own file is still the learner's.
+    f.trainer->wordSets().chooseWordSet(0);
+    QCOMPARE(f.window().显示文字透明标签.caption(), gbk("文"));
+}
+
+void WordSetsTest::storeKeepsWhatTheDrawReaches_data()
+{
+    // Files of many times the items a draw can reach (32,768): the store
+    // keeps those and no more, and they are the same items as ever.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<std::string>("unit");
+    QTest::addColumn<std::string>("stored");
+    QTest::newRow("single characters, shipped") << 1 << false << gbk("中文") << gbk("中文");
+    QTest::newRow("four characters, shipped") << 4 << false << gbk("一心一意") << gbk("一心一意");
+    QTest::newRow("two characters, learner's UTF-8, one a line")
+        << 2 << true << std::string("天空\n大地\n") << gbk("天空大地");
+    QTest::newRow("three characters, learner's GBK, one a line")
+        << 3 << true << gbk("天安门\r\n") << gbk("天安门");
+}
+
+void WordSetsTest::storeKeepsWhatTheDrawReaches()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, own);
+    QFETCH(std::string, unit);
+    QFETCH(std::string, stored);
+    const std::size_t reachableBytes = 32768 * std::size_t(2 * mode);
+    std::string file;
+    while (file.size() < 8 * reachableBytes)
+        file += unit;
+    std::string expected;
+    while (expected.size() < reachableBytes)
+        expected += stored;
+    expected.resize(reachableBytes);
+    TrainerFixture f;
+    f.writeFile("单字.txt", gbk("中"));
+    const char* name = wordSetTable[std::size_t(mode - 1)].wordFile;
+    if (own)
+        f.writeOwnFile(name, file);
+    else
+        f.writeFile(name, file);
+    f.start(false);
+    RadioButtonUnit* radio = f.window().modeRadios()[std::size_t(mode - 1)];
+    QTest::mouseClick(radio->widget(), Qt::LeftButton, {}, QPoint(8, 11));
+    QVERIFY2(f.window().载入字词编辑框.content() == expected,
+             qPrintable(QString::number(f.window().载入字词编辑框.content().size())));
+    QVERIFY(expected.find(f.window().显示文字透明标签.caption()) != std::string::npos);
 }
 
 QTEST_MAIN(WordSetsTest)
