@@ -5,12 +5,16 @@
 // A file it cannot read ends it with exit code 1 and one line on standard
 // error, silently for the learner; so does a window that has not come up
 // within a few seconds, whatever held it up.
+// To the desktop it is a window of the trainer's: the same window class and
+// desktop entry (jianwufeihua.desktop), and the trainer's icon.
 #include "helpviewer/ChmFile.h"
 #include "helpviewer/HelpWindow.h"
 #include "helpviewer/LaunchTime.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QIcon>
 #include <QWindow>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +23,8 @@
 namespace {
 
 constexpr int failureExitCode = 1;
+// The class in WM_CLASS and the desktop entry's name: the trainer's.
+constexpr auto trainerName = "jianwufeihua";
 // The trial run of a help file takes at most 5 s, the rest a moment.
 constexpr unsigned showDeadlineSeconds = 10;
 constexpr char lateMessage[] = "jianwufeihua-help: no window within the time allowed, giving up\n";
@@ -32,6 +38,17 @@ void giveUp(int)
     ::_exit(failureExitCode);
 }
 
+// The trainer's icon, from the icon theme where it is installed, else in the
+// sizes the viewer carries.
+QIcon trainerIcon()
+{
+    QIcon carried;
+    for (QDirIterator it(QStringLiteral(":/icons"), QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString file = it.next(); file.endsWith(QLatin1String(".png")))
+            carried.addFile(file);
+    return QIcon::fromTheme(QString::fromLatin1(trainerName), carried);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -43,6 +60,10 @@ int main(int argc, char* argv[])
     const auto launchTime = LaunchTime::fromEnvironment();
 
     QApplication app(argc, argv);
+    // The instance in WM_CLASS stays the program's own name, jianwufeihua-help.
+    QApplication::setApplicationName(QString::fromLatin1(trainerName));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(trainerName));
+    QApplication::setWindowIcon(trainerIcon());
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 2) {
         std::fputs("usage: jianwufeihua-help FILE.chm\n", stderr);

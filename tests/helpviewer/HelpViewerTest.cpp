@@ -3,7 +3,8 @@
 // own title, by which the trainer knows it, and covers the screen; a file it
 // cannot read ends it at once without a word to the learner, and so does a
 // window that cannot come up; started as the trainer starts it, it comes in
-// front of the window the learner used, under each window manager at hand.
+// front of the window the learner used, under each window manager at hand;
+// the desktop takes it for one of the trainer's windows.
 #include "platform/DesktopShell.h"
 #include "platform/X11WindowSystem.h"
 #include "tests/support/RealEventWaits.h"
@@ -13,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +33,7 @@ const QString viewer = QStringLiteral(JW_BINARY_DIR "/jianwufeihua-help");
 const QString helpFile = QStringLiteral(JW_BINARY_DIR "/help.chm");
 const QString loopingHelpFile = QStringLiteral(LOOPING_HELP_FILE);
 const QString helpTitle = QStringLiteral("使 用 说 明");
+const QString trainersEntry = QStringLiteral(JW_SOURCE_DIR "/packaging/jianwufeihua.desktop");
 constexpr int windowWaitMs = realEventWaitMs;
 constexpr int exitWaitMs = realEventWaitMs;
 // The viewer gives up 10 s after its start when no window came up.
@@ -59,6 +64,43 @@ QString netWmName(WindowSystem::WindowId window)
     return line.mid(prefix.size(), line.size() - prefix.size() - 1);
 }
 
+// The two names of the window's WM_CLASS, instance and class.
+QStringList wmClass(WindowSystem::WindowId window)
+{
+    const QString line = output(QStringLiteral("xprop"),
+                                { QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_CLASS") });
+    QStringList names;
+    for (auto it = QRegularExpression(QStringLiteral("\"([^\"]*)\"")).globalMatch(line); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
+// The first picture of the window's _NET_WM_ICON (width, height, then ARGB pixels).
+QImage windowIcon(WindowSystem::WindowId window)
+{
+    const QString line = output(QStringLiteral("xprop"),
+                                { QStringLiteral("-id"), QString::number(window), QStringLiteral("-notype"),
+                                  QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON") });
+    const QStringList values = line.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+    if (values.size() < 2)
+        return {};
+    const int width = values.at(0).trimmed().toInt();
+    const int height = values.at(1).trimmed().toInt();
+    if (width <= 0 || height <= 0 || values.size() < 2 + width * height)
+        return {};
+    QImage icon(width, height, QImage::Format_ARGB32);
+    for (int i = 0; i < width * height; ++i)
+        icon.setPixel(i % width, i / width, values.at(2 + i).trimmed().toUInt());
+    return icon;
+}
+
+// A key of the [Desktop Entry] group of a desktop file.
+QString desktopEntryValue(const QString& file, const QString& key)
+{
+    QSettings entry(file, QSettings::IniFormat);
+    return entry.value(QStringLiteral("Desktop Entry/") + key).toString();
+}
+
 } // namespace
 
 class HelpViewerTest : public QObject {
@@ -69,6 +111,7 @@ private slots:
 
     void opensOverTheWholeScreen_data();
     void opensOverTheWholeScreen();
+    void showsAsTheTrainersWindow();
     void refusesFilesSilently_data();
     void refusesFilesSilently();
     void withoutFileName();
@@ -187,6 +230,36 @@ void HelpViewerTest::opensOverTheWholeScreen()
     QVERIFY2(process.waitForFinished(exitWaitMs), "the viewer did not end when its window was closed");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+// GNOME names a window and gives it an icon by the desktop entry its
+// WM_CLASS names (or the entry's StartupWMClass): the viewer's is the
+// trainer's entry, not a bare "jianwufeihua-help" with a generic icon; and
+// the icon the window carries itself, for the other desktops, is the trainer's.
+void HelpViewerTest::showsAsTheTrainersWindow()
+{
+    auto& process = *processes_.emplace_back(std::make_unique<QProcess>());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(viewer, { helpFile });
+    QVERIFY(process.waitForStarted());
+    const auto window = waitForWindow(helpTitle, process);
+    QVERIFY(window);
+
+    const QStringList names = wmClass(window);
+    QCOMPARE(names.size(), 2);
+    const QString entryName = QFileInfo(trainersEntry).completeBaseName();
+    QCOMPARE(names.at(1), entryName);
+    QCOMPARE(desktopEntryValue(trainersEntry, QStringLiteral("StartupWMClass")), names.at(1));
+
+    const QImage icon = windowIcon(window);
+    QVERIFY2(!icon.isNull(), "the window carries no icon");
+    const QString iconFile = QStringLiteral(JW_SOURCE_DIR "/packaging/icons/hicolor/%1x%2/apps/%3.png")
+                                 .arg(icon.width())
+                                 .arg(icon.height())
+                                 .arg(desktopEntryValue(trainersEntry, QStringLiteral("Icon")));
+    const QImage trainers(iconFile);
+    QVERIFY2(!trainers.isNull(), qPrintable(iconFile));
+    QCOMPARE(icon, trainers.convertToFormat(QImage::Format_ARGB32));
 }
 
 void HelpViewerTest::refusesFilesSilently_data()
