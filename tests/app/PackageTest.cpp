@@ -210,10 +210,9 @@ void PackageTest::homePagesAreReal()
 void PackageTest::manualPageNamesInstalledFiles_data()
 {
     QTest::addColumn<QString>("path");
-    const QString page = unpacked(QStringLiteral("usr/share/man/man6/jianwufeihua.6.gz"));
-    QVERIFY2(QFile::exists(page), qPrintable(page));
-    const Run text = run(QStringLiteral("gzip"), { QStringLiteral("-dc"), page });
-    QVERIFY(text.ok);
+    const QString page = QStringLiteral("/usr/share/man/man6/jianwufeihua.6.gz");
+    QTest::newRow("the page itself") << page;
+    const Run text = run(QStringLiteral("gzip"), { QStringLiteral("-dc"), unpacked(page.mid(1)) });
     // The files it names under /usr, as the page sets them: ".I /usr/...".
     const QRegularExpression named(QStringLiteral("^\\.I (/usr/[^\\\\\\s]+)"),
                                    QRegularExpression::MultilineOption);
