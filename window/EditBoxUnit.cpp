@@ -9,6 +9,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -53,6 +54,21 @@ public:
     // The input method's composition, drawn at the caret.
     QString preedit() const { return m_preedit; }
 
+    void dropComposition()
+    {
+        if (m_preedit.isEmpty())
+            return;
+        // Whatever the input method still sends of it, at once or when Qt
+        // moves the focus on (it commits a composition then), is dropped
+        // until the events of the click that threw it away are done.
+        m_dropping = true;
+        QTimer::singleShot(0, this, [this] { m_dropping = false; });
+        QInputMethodEvent nothing;
+        QLineEdit::inputMethodEvent(&nothing);
+        m_preedit.clear();
+        QGuiApplication::inputMethod()->reset();
+    }
+
     // The selected text, shown or hidden.
     QString heldSelectedText() const
     {
@@ -81,8 +97,35 @@ protected:
         QLineEdit::focusInEvent(event);
     }
 
+    // While the input method composes, the mouse in the box leaves the
+    // composition as it is: Qt's ibus plugin would commit it at a click.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (m_preedit.isEmpty())
+            QLineEdit::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_preedit.isEmpty())
+            QLineEdit::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_preedit.isEmpty())
+            QLineEdit::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (m_preedit.isEmpty())
+            QLineEdit::mouseDoubleClickEvent(event);
+    }
+
     void inputMethodEvent(QInputMethodEvent* event) override
     {
+        if (m_dropping) {
+            event->accept();
+            return;
+        }
         const bool composing = !event->preeditString().isEmpty() || !event->commitString().isEmpty();
         m_preedit = event->preeditString();
         if (composing && onInputMethodKey)
@@ -115,6 +158,7 @@ private:
 
     Selection m_hidden;
     QString m_preedit;
+    bool m_dropping = false;
 };
 
 EditBoxUnit::EditBoxUnit(QWidget* parent, const QString& accessibleName)
@@ -139,6 +183,8 @@ EditBoxUnit::EditBoxUnit(QWidget* parent, const QString& accessibleName)
 QLineEdit* EditBoxUnit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
 
 InputLineEdit* EditBoxUnit::inputLineEdit() const { return static_cast<InputLineEdit*>(widget()); }
+
+void EditBoxUnit::dropComposition() { inputLineEdit()->dropComposition(); }
 
 QString EditBoxUnit::shownText() const { return lineEdit()->text() + inputLineEdit()->preedit(); }
 

@@ -38,6 +38,11 @@ public:
 
     std::function<void()> onContentChanged;
 
+    // Throws the input method's composition in progress away: nothing of it
+    // goes into the box, now or when the focus moves on, so nothing of it is
+    // judged. The learner has clicked another unit.
+    void dropComposition();
+
     QLineEdit* lineEdit() const;
     // What the box draws: its text and the input method's composition.
     QString shownText() const;

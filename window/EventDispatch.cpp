@@ -55,6 +55,15 @@ void EventDispatch::hookLaterChild(QObject* parent, QObject* child)
 
 bool EventDispatch::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window's presses before Qt hands them on: the native window exists
+    // once the window is shown.
+    if (watched == &m_window && event->type() == QEvent::Show && m_window.windowHandle())
+        m_window.windowHandle()->installEventFilter(this);
+    if (watched == m_window.windowHandle()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            pressedInWindow(static_cast<QMouseEvent*>(event));
+        return false;
+    }
     switch (event->type()) {
     case QEvent::ChildPolished:
         hookLaterChild(watched, static_cast<QChildEvent*>(event)->child());
@@ -79,6 +88,20 @@ bool EventDispatch::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void EventDispatch::pressedInWindow(QMouseEvent* event)
+{
+    // Qt gives the pressed unit the focus before the unit sees the press, and
+    // has the input method commit its composition into the box as it does;
+    // the link and the menu act without the focus, the composition left
+    // open. Only the input box itself and the drag handles keep it.
+    QWidget* target = m_window.childAt(event->position().toPoint());
+    const Unit* unit = unitOf(target);
+    if (!target || target == m_window.centralWidget() || unit == &m_window.文字输入编辑框
+        || (unit && unit->dragsWindow()))
+        return;
+    m_window.文字输入编辑框.dropComposition();
 }
 
 bool EventDispatch::keyPressed(Unit* unit, QKeyEvent* event)

@@ -19,6 +19,8 @@ class QMouseEvent;
 // content changed or clicked. A press on the background, a label or the
 // picture box moves the window only once the pointer has gone Qt's drag
 // distance with the button held: a click there leaves the window in place.
+// A press on any other unit than the input box, or on the menu bar, throws
+// the input box's composition away before the unit or the menu acts.
 class EventDispatch : public QObject {
 public:
     explicit EventDispatch(MainWindow& window);
@@ -31,6 +33,7 @@ public:
 private:
     Unit* unitOf(QObject* object) const;
     void hookLaterChild(QObject* parent, QObject* child);
+    void pressedInWindow(QMouseEvent* event);
     bool keyPressed(Unit* unit, QKeyEvent* event);
     bool mousePressed(Unit* unit, QMouseEvent* event);
     bool mouseMoved(QMouseEvent* event);

@@ -462,11 +462,12 @@ def command_line(program):
             expect(session.window_titles(), ["键舞飞花"], "the window titles")
 
 
-def with_pinyin_input(program, drill, engine=PinyinInputMethod, own_words=None):
+def with_pinyin_input(program, drill, engine=PinyinInputMethod, own_words=None, environment=None):
     """Runs drill(session, input_method) on a trainer that gets its keys through a pinyin engine, hint on.
 
     The engine is ibus-libpinyin (PinyinInputMethod) or fcitx5's pinyin
-    (Fcitx5InputMethod); own_words are word lists of the learner's own.
+    (Fcitx5InputMethod); own_words are word lists of the learner's own;
+    environment is more for the trainer's environment.
     """
     reason = engine.missing_reason()
     if reason:
@@ -475,7 +476,8 @@ def with_pinyin_input(program, drill, engine=PinyinInputMethod, own_words=None):
     session = None
     try:
         input_method.start()
-        session = TrainerSession(program, input_method.program_environment(), own_words=own_words)
+        session = TrainerSession(program, {**input_method.program_environment(), **(environment or {})},
+                                 own_words=own_words)
         session.start()
         input_method.switch_on()
         session.click("拼音提示")
@@ -592,6 +594,102 @@ def compositions_taken_back(session, input_method):
                f"input and wrong count after {letters!r} was taken back and {way}")
 
 
+# A stand-in for the desktop's xdg-open: the link's web page is written down, never fetched.
+XDG_OPEN_STAND_IN = """#!/bin/sh
+printf '%s\\n' "$*" >> "$0.opened"
+"""
+
+
+def click_link(session, _unit, opened):
+    """Presses the web link and waits until the trainer has asked the desktop to open its page."""
+    session.click("网站链接")
+    session.wait_for("the link's page to be opened", lambda: os.path.exists(opened))
+    os.remove(opened)
+
+
+def choose_a_time_limit(session, _unit, _opened):
+    """Chooses a time limit in the menu and waits until its caption shows."""
+    limit = next(limit for limit in trainer_facts.TIME_LIMITS if limit.caption != session.caption("预设时间"))
+    session.choose_menu_item("选择时间", limit.menu_text)
+    session.wait_for_caption("预设时间", limit.caption)
+
+
+def click_mode(session, caption, _opened):
+    session.click(caption)
+    select_mode(session, trainer_facts.radio_captions().index(caption))
+
+
+# How each kind of unit is clicked, waiting until the trainer has handled the click.
+CLICKS = dict(
+    box=lambda session, unit, _opened: session.click(unit),
+    item=lambda session, unit, _opened: click_for_another_item(session, unit),
+    tick=lambda session, unit, _opened: click_to_tick(session, unit),
+    mode=click_mode,
+    link=click_link,
+    menu=choose_a_time_limit,
+)
+
+def clicks_while_composing():
+    """While a composition is open the learner clicks a unit: the letters composed, the unit (or the
+    menu) and its kind. A click in the input box itself leaves the composition open; every other
+    throws it away."""
+    return (
+        ("ma", "输入框", "box"),
+        ("ma", "换 一 个", "item"),
+        ("ma", "发    音", "tick"),
+        ("ma", radio(0), "item"),  # the mode already chosen: its items drawn anew
+        ("ma", "网站链接", "link"),
+        ("ma", "选择时间", "menu"),
+        ("ma", radio(1), "mode"),
+        ("tian", "换 一 个", "item"),
+        ("tian", "输入框", "box"),
+        ("tian", "发    音", "tick"),
+        ("tian", "选择时间", "menu"),
+        ("tian", "网站链接", "link"),
+        ("tian", radio(0), "mode"),
+    )
+
+
+def compositions_thrown_away(session, input_method, opened):
+    """A click on a unit while a composition is open throws the composition away, unjudged."""
+    for letters, unit, kind in clicks_while_composing():
+        session.type(letters)
+        input_method.candidates_for(letters)
+        CLICKS[kind](session, unit, opened)
+        session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
+        input_method.quiet()
+        kept = letters if kind == "box" else ""
+        expect((session.input_text(), session.caption("错误数"), input_method.composition()), ("", "", kept),
+               f"input, wrong count and composition after {letters!r} and a click on {unit!r}")
+        if kept:
+            session.key(*["BackSpace"] * len(letters))
+            await_composition_end(session, input_method)
+    # Typing goes on in the input box as before.
+    item, candidates = compose_item(session, input_method)
+    session.key(*input_method.page_keys_for(candidates.index(item)))
+    session.wait_for_caption("正确数", "1")
+    expect(session.caption("错误数"), "", "the wrong count after the clicks")
+
+
+def with_link_stand_in(program, drill, engine):
+    """Runs drill(session, input_method, opened) with the stand-in xdg-open first on PATH."""
+    with tempfile.TemporaryDirectory(prefix="jw-e2e-xdg-open-") as folder:
+        stand_in = os.path.join(folder, "xdg-open")
+        with open(stand_in, "w") as f:
+            f.write(XDG_OPEN_STAND_IN)
+        os.chmod(stand_in, 0o755)
+        with_pinyin_input(program, lambda session, input_method: drill(session, input_method, stand_in + ".opened"),
+                          engine, environment={"PATH": folder + os.pathsep + os.environ.get("PATH", "")})
+
+
+def pinyin_thrown_away(program):
+    with_link_stand_in(program, compositions_thrown_away, PinyinInputMethod)
+
+
+def fcitx5_thrown_away(program):
+    with_link_stand_in(program, compositions_thrown_away, Fcitx5InputMethod)
+
+
 def await_composition(session, input_method):
     """Waits until keys typed into the input box go to the pinyin engine rather than straight in.
 
@@ -673,6 +771,8 @@ SCENARIOS = {
     "input_method_taken_back": pinyin_taken_back,
     "fcitx5_first_candidate": fcitx5_first_candidate,
     "fcitx5_taken_back": fcitx5_taken_back,
+    "input_method_thrown_away": pinyin_thrown_away,
+    "fcitx5_thrown_away": fcitx5_thrown_away,
 }
 
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,6 +40,8 @@ private slots:
     void windowMovesOnlyOnceDragged_data();
     void windowMovesOnlyOnceDragged();
     void buttonReleaseOffItself();
+    void clickElsewhereThrowsCompositionAway_data();
+    void clickElsewhereThrowsCompositionAway();
 
 private:
     void record(Unit& unit, const char* name);
@@ -339,6 +342,73 @@ void EventDispatchTest::buttonReleaseOffItself()
     QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(clicks, 1);
     QCOMPARE(releases, 1);
+}
+
+// A click on a unit while the input method composes in the input box: Qt has
+// the input method commit the composition into the box as it hands the
+// focus on (a stand-in does so here), and the link and the menu act with the
+// composition still open. Either way nothing of it may go in or be judged.
+// A press on a drag handle or in the box itself leaves the composition be.
+void EventDispatchTest::clickElsewhereThrowsCompositionAway_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<bool>("thrownAway");
+    for (const char* unit : { "换 一 个", "重 开 始", "发    音", "两个字", "一个字", "the link", "the menu" })
+        QTest::newRow(unit) << QString::fromUtf8(unit) << true;
+    QTest::newRow("a label") << QStringLiteral("a label") << false;
+    QTest::newRow("the background") << QStringLiteral("the background") << false;
+    QTest::newRow("the input box") << QStringLiteral("the input box") << false;
+}
+
+void EventDispatchTest::clickElsewhereThrowsCompositionAway()
+{
+    QFETCH(QString, clicked);
+    QFETCH(bool, thrownAway);
+    QLineEdit* box = m_window->文字输入编辑框.lineEdit();
+    QInputMethodEvent composing(QStringLiteral("ma"), {});
+    QApplication::sendEvent(box, &composing);
+    QCOMPARE(m_window->文字输入编辑框.shownText(), QStringLiteral("ma"));
+    m_events.clear();
+    // The input method's commit as the focus leaves the box.
+    const QMetaObject::Connection commitOnFocusChange
+        = connect(qApp, &QApplication::focusChanged, box, [box](QWidget* from) {
+              if (from != box)
+                  return;
+              QInputMethodEvent commit;
+              commit.setCommitString(QStringLiteral("ma"));
+              QApplication::sendEvent(box, &commit);
+          });
+
+    QWidget* target = nullptr;
+    QPoint at;
+    if (clicked == QLatin1String("the menu")) {
+        target = m_window->menuBar();
+        at = m_window->menuBar()->actionGeometry(m_window->menuBar()->actions().first()).center();
+    } else if (clicked == QLatin1String("the background")) {
+        target = m_window->centralWidget();
+        at = QPoint(2, 300);
+    } else {
+        const std::map<QString, QWidget*> units { { "the link", m_window->超级链接框1.widget() },
+                                                  { "a label", m_window->计时标签.widget() },
+                                                  { "the input box", box } };
+        const auto found = units.find(clicked);
+        if (found != units.end()) {
+            target = found->second;
+        } else {
+            for (auto* button : m_window->centralWidget()->findChildren<QAbstractButton*>())
+                if (button->text() == clicked)
+                    target = button;
+        }
+        QVERIFY(target);
+        at = target->rect().center();
+    }
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, target->mapTo(m_window, at));
+    disconnect(commitOnFocusChange);
+
+    QCOMPARE(m_window->文字输入编辑框.content(), Text());
+    QCOMPARE(m_window->文字输入编辑框.shownText(), thrownAway ? QString() : QStringLiteral("ma"));
+    // Neither judged nor a key that starts the clock.
+    QCOMPARE(m_events, QStringList());
 }
 
 QTEST_MAIN(EventDispatchTest)
