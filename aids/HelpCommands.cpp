@@ -31,7 +31,9 @@ void HelpCommands::showAbout()
 {
     pauseKeeper(m_window);
     m_window.控制帮助时钟.setPeriod(0);
-    const Text about = textOfBytes(readWholeFile(QString::fromUtf8(aboutFile)));
+    // One byte more than the box shows, so that the box marks a longer text
+    // as cut; the rest of the file is never read.
+    const Text about = textOfBytes(readWholeFile(QString::fromUtf8(aboutFile), MessageBox::mostShownBytes + 1));
     m_messageBox.show(about, gbk(aboutTitle));
     resumeKeeper(m_window);
     m_window.控制帮助时钟.setPeriod(TimerPeriods::helpWatchMs);

@@ -115,21 +115,26 @@ std::string_view MemoryBytes::next()
     return piece;
 }
 
-std::string readWholeFile(const QString& path)
+std::string readWholeFile(const QString& path, std::size_t mostBytes)
 {
     FileReader file(path);
     std::string bytes;
+    bool cut = false;
     try {
-        for (std::string_view piece = file.next(); !piece.empty(); piece = file.next())
-            bytes.append(piece);
+        for (std::string_view piece = file.next(); !piece.empty(); piece = file.next()) {
+            cut = piece.size() > mostBytes - bytes.size();
+            bytes.append(piece.substr(0, mostBytes - bytes.size()));
+            if (cut)
+                break;
+        }
     } catch (const std::bad_alloc&) {
         return readFailed(path, "too large to hold");
     }
     if (!file.failure().empty())
         return readFailed(path, file.failure().c_str());
-    if (file.cutAtCap())
+    if (cut || file.cutAtCap())
         qCInfo(filesLog, "%s: longer than %zu bytes, the rest is ignored",
-               qUtf8Printable(QFileInfo(path).absoluteFilePath()), maximumFileBytes);
+               qUtf8Printable(QFileInfo(path).absoluteFilePath()), std::min(mostBytes, maximumFileBytes));
     return bytes;
 }
 

@@ -11,12 +11,13 @@
 // draw reaches only the first 32,768 items) or an About text holds.
 constexpr std::size_t maximumFileBytes = std::size_t(64) << 20;
 
-// The file as bytes, at most maximumFileBytes of them; the rest is ignored.
+// The file as bytes, at most mostBytes of them (and never more than
+// maximumFileBytes); the rest is never read.
 // Only a regular file is read (a symbolic link to one too): a FIFO, a device,
 // a folder or anything else gives no bytes, as do a missing or unreadable
 // file, all without blocking. The learner sees no message; the files log
 // says why.
-std::string readWholeFile(const QString& path);
+std::string readWholeFile(const QString& path, std::size_t mostBytes = maximumFileBytes);
 
 // Bytes handed out a piece at a time, in order; rewind() starts again at
 // the first piece.

@@ -25,6 +25,8 @@ constexpr int minTextWidth = 160;
 constexpr int maxShownLineLength = 2048;
 // The OK button's caption, as a Chinese desktop writes it.
 constexpr auto okCaption = "确定";
+// The last line of a text cut short.
+constexpr auto cutMark = "……";
 // What the window manager's frame and title bar may take of the screen.
 constexpr int frameAllowance = 64;
 
@@ -55,12 +57,38 @@ QSize textSize(const QTextDocument& document, const QFont& font, QSize most)
                  std::min(static_cast<int>(std::ceil(height)), most.height()));
 }
 
+// What the box shows of a text: at most mostShownBytes bytes, never half a
+// character, and at most mostShownLines lines, CR LF, CR and LF each ending
+// one. A text cut short ends in a line of its own that marks the cut.
+Text shownPart(const Text& text)
+{
+    const auto cut = [&](std::size_t end) { return text.substr(0, end) + '\n' + gbk(cutMark); };
+    int lineEnds = 0;
+    std::size_t lastLineEnd = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        // More text after the last line that may show: the line end goes too.
+        if (lineEnds == MessageBox::mostShownLines)
+            return cut(lastLineEnd);
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::size_t step = isLeadByte(byte) && at + 1 < text.size() ? 2 : 1;
+        if (at + step > MessageBox::mostShownBytes)
+            return cut(at);
+        // CR LF counts at its LF, once the whole line end is seen.
+        if (byte == '\n' || (byte == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) {
+            ++lineEnds;
+            lastLineEnd = byte == '\n' && at > 0 && text[at - 1] == '\r' ? at - 1 : at;
+        }
+        at += step;
+    }
+    return text;
+}
+
 // The text as the box shows it: CR LF, CR and LF each end a line; a line of
 // more than maxShownLineLength characters goes on in a new paragraph, so
 // that no paragraph takes long to lay out.
 QString shownText(const Text& text)
 {
-    QString shown = toQString(text);
+    QString shown = toQString(shownPart(text));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QString broken;

@@ -63,7 +63,7 @@ run speech_bench "$build/bench/speech_bench"
 run window_bench tests/with-x11.sh bash bench/window-bench.sh "$build" "$starts" "$idle_seconds" "$before"
 # Each About text in a run of its own, cut short when the box does not come up.
 run about_box tests/with-x11.sh bash -c '
-  for text in "20 lines" "1024 lines" "5120 lines" "1024 one-line"; do
+  for text in "20 lines" "1024 lines" "5120 lines" "1024 one-line" "3907 empty-crlf" "7813 empty-lf" "65536 empty-lf"; do
     timeout 60 "$0" $text || echo "$text: no box within 60 s"
   done' "$build/bench/about_box_bench"
 

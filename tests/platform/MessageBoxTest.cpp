@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real message box: its title, its one OK button, and a text of any
-// length shown whole in a box that fits the screen.
+// length in a box that fits the screen, shown whole or cut short with a mark.
 #include "platform/QtMessageBox.h"
 
 #include <QApplication>
@@ -30,6 +30,38 @@ std::string aboutText(std::size_t bytes, bool lineEnds)
     return text;
 }
 
+// Numbered lines, each ended by CR LF; the last one too if lastLineEnd.
+std::string numberedLines(int count, bool lastLineEnd)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += std::to_string(i);
+        if (i < count || lastLineEnd)
+            text += "\r\n";
+    }
+    return text;
+}
+
+QString numberedLinesShown(int count, bool lastLineEnd)
+{
+    QString shown;
+    for (int i = 1; i <= count; ++i) {
+        shown += QString::number(i);
+        if (i < count || lastLineEnd)
+            shown += u'\n';
+    }
+    return shown;
+}
+
+std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 // What the box looked like while it was up.
 struct Seen {
     bool appeared = false;
@@ -47,32 +79,55 @@ struct Seen {
 class MessageBoxTest : public QObject {
     Q_OBJECT
 private slots:
-    void showsTheWholeText_data();
-    void showsTheWholeText();
+    void showsTheTextOrItsStart_data();
+    void showsTheTextOrItsStart();
 };
 
-void MessageBoxTest::showsTheWholeText_data()
+void MessageBoxTest::showsTheTextOrItsStart_data()
 {
     QTest::addColumn<std::string>("text");
+    // What the box shows; only where the box breaks an over-long line may
+    // it differ, so line ends are compared by their number.
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("lineEnds"); // -1: not counted
     QTest::addColumn<bool>("scrolls");
-    QTest::newRow("the time-up message") << gbk("时间到了！") << QStringLiteral("时间到了！") << false;
-    QTest::newRow("empty") << std::string() << QString() << false;
+
+    const std::size_t most = MessageBox::mostShownBytes;
+    const int mostLines = MessageBox::mostShownLines;
+    const QString cut = QStringLiteral("\n……");
+    QTest::newRow("the time-up message") << gbk("时间到了！") << QStringLiteral("时间到了！") << 0 << false;
+    QTest::newRow("empty") << std::string() << QString() << 0 << false;
     QTest::newRow("CR LF, CR and LF end lines")
-        << gbk("一\r\n二\r三\n\r\n四") << QStringLiteral("一\n二\n三\n\n四") << false;
+        << gbk("一\r\n二\r三\n\r\n四") << QStringLiteral("一\n二\n三\n\n四") << 4 << false;
     QTest::newRow("markup stays text") << std::string("<b>bold</b> &amp;") << QStringLiteral("<b>bold</b> &amp;")
-                                       << false;
-    // Long texts: "shown" is left empty, the text is compared without its line ends.
-    QTest::newRow("20 KiB of lines") << aboutText(20 << 10, true) << QString() << true;
-    QTest::newRow("1 MiB of lines") << aboutText(1 << 20, true) << QString() << true;
-    QTest::newRow("5 MiB of lines") << aboutText(5 << 20, true) << QString() << true;
-    QTest::newRow("1 MiB on one line") << aboutText(1 << 20, false) << QString() << true;
+                                       << 0 << false;
+    const std::string lines20k = aboutText(20 << 10, true);
+    QTest::newRow("20 KiB of lines") << lines20k << toQString(lines20k).remove(u'\r') << -1 << true;
+    const std::string lines1m = aboutText(1 << 20, true);
+    // 255 whole lines of 512 characters and half of the next.
+    const QString first256k = toQString(lines1m.substr(0, most)).remove(u'\r') + cut;
+    QTest::newRow("1 MiB of lines") << lines1m << first256k << 256 << true;
+    QTest::newRow("5 MiB of lines") << aboutText(5 << 20, true) << first256k << 256 << true;
+    const std::string oneLine = aboutText(1 << 20, false);
+    QTest::newRow("1 MiB on one line") << oneLine << toQString(oneLine.substr(0, most)) + cut << -1 << true;
+    const std::string middle = gbk("中");
+    QTest::newRow("as many bytes as it shows")
+        << repeated(middle, most / 2) << toQString(repeated(middle, most / 2)) << -1 << true;
+    QTest::newRow("a character across the last byte")
+        << "a" + repeated(middle, most / 2) << "a" + toQString(repeated(middle, most / 2 - 1)) + cut << -1 << true;
+    QTest::newRow("as many lines as it shows")
+        << numberedLines(mostLines, true) << numberedLinesShown(mostLines, true) << mostLines << true;
+    QTest::newRow("one line more") << numberedLines(mostLines + 1, false)
+                                   << numberedLinesShown(mostLines, false) + cut << mostLines << true;
+    QTest::newRow("2,000,000 empty lines")
+        << repeated("\r\n", 2000000) << QString(mostLines - 1, u'\n') + cut << mostLines << true;
 }
 
-void MessageBoxTest::showsTheWholeText()
+void MessageBoxTest::showsTheTextOrItsStart()
 {
     QFETCH(std::string, text);
     QFETCH(QString, shown);
+    QFETCH(int, lineEnds);
     QFETCH(bool, scrolls);
 
     Seen seen;
@@ -110,14 +165,9 @@ void MessageBoxTest::showsTheWholeText()
     QVERIFY(seen.boxOnScreen);
     QVERIFY(seen.okOnScreen);
     QCOMPARE(seen.scrolls, scrolls);
-    if (!shown.isEmpty() || text.empty()) {
-        QCOMPARE(seen.text, shown);
-    } else {
-        // Every character, in order; only the line ends may differ.
-        QString expected = toQString(text);
-        expected.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        QCOMPARE(seen.text.remove(QLatin1Char('\n')), expected);
-    }
+    if (lineEnds >= 0)
+        QCOMPARE(seen.text.count(u'\n'), lineEnds);
+    QCOMPARE(seen.text.remove(u'\n'), shown.remove(u'\n'));
 }
 
 QTEST_MAIN(MessageBoxTest)
