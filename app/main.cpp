@@ -4,6 +4,7 @@
 #include "app/TrainerApplication.h"
 #include "platform/DesktopShell.h"
 #include "platform/DisplayCheck.h"
+#include "platform/EndSignals.h"
 #include "platform/EventWait.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +28,29 @@
 
 namespace {
 
-// Brings the trainer of that process to the front, as a taskbar would.
-void bringToFront(std::int64_t trainer)
+// How long a trainer that holds the lock may take to show its window: it
+// may have started a moment before this one.
+constexpr int holderWindowWaitMs = 3000;
+constexpr int holderWindowPollMs = 50;
+
+// Brings the trainer of that process to the front, as a taskbar would;
+// whether it had a window to bring.
+bool bringToFront(std::int64_t trainer)
 {
     X11WindowSystem windowSystem;
-    for (const WindowSystem::WindowId window : windowSystem.windowsTitled(gbk(MainWindow::caption))) {
-        if (windowSystem.windowProcess(window) == trainer)
-            windowSystem.bringToTop(window);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        bool brought = false;
+        for (const WindowSystem::WindowId window : windowSystem.windowsTitled(gbk(MainWindow::caption))) {
+            if (windowSystem.windowProcess(window) == trainer) {
+                windowSystem.bringToTop(window);
+                brought = true;
+            }
+        }
+        if (brought || waited.elapsed() >= holderWindowWaitMs)
+            return brought;
+        QThread::msleep(holderWindowPollMs);
     }
 }
 
@@ -47,6 +66,9 @@ int main(int, char* argv[])
         std::_Exit(1);
     }
     TrainerApplication application(argv[0]);
+    // From here on, kill, a logout and Ctrl+C end the trainer as "退出" does,
+    // its lock going with it.
+    EndSignals endSignals;
 
     // One trainer a display: a second start hands over to the first.
     std::unique_ptr<InstanceLock> lock;
@@ -54,9 +76,13 @@ int main(int, char* argv[])
         lock = std::make_unique<InstanceLock>(qEnvironmentVariable("DISPLAY"),
                                               qEnvironmentVariable("XDG_RUNTIME_DIR"));
         if (lock->heldElsewhere()) {
-            if (lock->holder())
-                bringToFront(lock->holder());
-            return 0;
+            if (bringToFront(lock->holder()))
+                return 0;
+            std::fprintf(stderr,
+                         "jianwufeihua: the trainer already runs on this display (process %lld), but its "
+                         "window cannot be brought to the front\n",
+                         static_cast<long long>(lock->holder()));
+            return 1;
         }
     }
 
@@ -73,6 +99,7 @@ int main(int, char* argv[])
     Trainer trainer(PlatformServices { windowSystem, messageBox, wait, shell, random, systemMonotonicMs,
                                        [] { return SpeechModule::makeEngine(); } });
     trainer.onQuit = [] { QApplication::exit(0); };
+    endSignals.onEnd = [&trainer] { trainer.quitProgram(); };
     trainer.start();
     application.exec();
     return 0;

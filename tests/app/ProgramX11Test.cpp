@@ -2,11 +2,15 @@
 // The built program started as a learner starts it, on a real X server with
 // a window manager: on the X display whatever Qt platform the environment
 // names, and one trainer a display.
+#include "platform/InstanceLock.h"
 #include "platform/X11WindowSystem.h"
+#include "tests/support/OpenWatch.h"
 #include "tests/support/RealEventWaits.h"
 #include "window/MainWindow.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,12 +41,19 @@ private slots:
     void waylandNamedStillRunsOnX();
     void secondStartHandsOverToTheFirst();
     void crashedRunDoesNotStopANewStart();
+    void whatIsLeftDoesNotStopAStart_data();
+    void whatIsLeftDoesNotStopAStart();
+    void holderWithoutAWindowIsReported();
+    void endingSignalsEndAsQuitDoes_data();
+    void endingSignalsEndAsQuitDoes();
     void xtestComesWithTheKeepersFirstClick();
 
 private:
     // Starts the program with these variables added to the test's own
     // environment (an empty value unsets one).
-    QProcess& startTrainer(const QStringList& variables = {});
+    QProcess& startTrainer(const QStringList& variables = {},
+                           QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
+    QString lockPath() const;
     QProcess& startOther();
     // The shown window of that process titled so, or 0.
     WindowSystem::WindowId shownWindow(const QProcess& process, const Text& title);
@@ -89,7 +100,12 @@ void ProgramX11Test::cleanup()
     m_runtime.reset();
 }
 
-QProcess& ProgramX11Test::startTrainer(const QStringList& variables)
+QString ProgramX11Test::lockPath() const
+{
+    return QDir(m_runtime->path()).filePath(InstanceLock::fileName(qEnvironmentVariable("DISPLAY")));
+}
+
+QProcess& ProgramX11Test::startTrainer(const QStringList& variables, QProcess::ProcessChannelMode channels)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
@@ -103,7 +119,7 @@ QProcess& ProgramX11Test::startTrainer(const QStringList& variables)
     }
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessChannelMode(channels);
     process->start(QStringLiteral(JW_BINARY_DIR "/jianwufeihua"), {});
     m_processes.push_back(std::move(process));
     return *m_processes.back();
@@ -192,6 +208,94 @@ void ProgramX11Test::crashedRunDoesNotStopANewStart()
     QVERIFY(next.waitForStarted());
     QTRY_VERIFY(shownWindow(next, gbk(MainWindow::caption)) != 0);
     QCOMPARE(next.state(), QProcess::Running);
+}
+
+void ProgramX11Test::whatIsLeftDoesNotStopAStart_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::newRow("an empty file") << QStringLiteral("empty");
+    QTest::newRow("garbage") << QStringLiteral("garbage");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("a dangling symbolic link") << QStringLiteral("dangling link");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo");
+}
+
+void ProgramX11Test::whatIsLeftDoesNotStopAStart()
+{
+    QFETCH(QString, left);
+    const QString path = lockPath();
+    if (left == QLatin1String("empty") || left == QLatin1String("garbage")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (left == QLatin1String("garbage"))
+            file.write("\x7f"
+                       "ELF\x02\x01\x01 not a lock\n");
+    } else if (left == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (left == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(QDir(m_runtime->path()).filePath(QStringLiteral("gone")), path));
+    }
+    // A start that blocks opening the FIFO is let go, and then fails.
+    OpenWatch watch(m_runtime->path());
+    if (left == QLatin1String("fifo"))
+        watch.makeFifo(QFileInfo(path).fileName());
+
+    QProcess& trainer = startTrainer();
+
+    QVERIFY(trainer.waitForStarted());
+    QTRY_VERIFY(shownWindow(trainer, gbk(MainWindow::caption)) != 0);
+    QCOMPARE(trainer.state(), QProcess::Running);
+    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+}
+
+// A lock held by a running program of the trainer's name that shows no
+// trainer window: the start says why no window comes.
+void ProgramX11Test::holderWithoutAWindowIsReported()
+{
+    // flock(1) under the trainer's name holds the lock as a trainer would.
+    const QString holderProgram = QDir(m_runtime->path()).filePath(QStringLiteral("jianwufeihua"));
+    QVERIFY(QFile::copy(QStringLiteral("/usr/bin/flock"), holderProgram));
+    auto holder = std::make_unique<QProcess>();
+    holder->start(holderProgram, { lockPath(), QStringLiteral("sleep"), QStringLiteral("60") });
+    QVERIFY(holder->waitForStarted());
+    QTRY_VERIFY(QFileInfo::exists(lockPath()));
+    QFile lock(lockPath());
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(holder->processId()) + "\njianwufeihua\n");
+    lock.close();
+    m_processes.push_back(std::move(holder));
+
+    QProcess& second = startTrainer({}, QProcess::SeparateChannels);
+
+    QVERIFY2(second.waitForFinished(realEventWaitMs), "the second start ends");
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("cannot be brought to the front")), qPrintable(said));
+}
+
+void ProgramX11Test::endingSignalsEndAsQuitDoes_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM (kill)") << int(SIGTERM);
+    QTest::newRow("SIGHUP (the session ends)") << int(SIGHUP);
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+}
+
+void ProgramX11Test::endingSignalsEndAsQuitDoes()
+{
+    QFETCH(int, signalNumber);
+    QProcess& trainer = startTrainer();
+    QVERIFY(trainer.waitForStarted());
+    QTRY_VERIFY(shownWindow(trainer, gbk(MainWindow::caption)) != 0);
+    QVERIFY(QFileInfo::exists(lockPath()));
+
+    QCOMPARE(::kill(static_cast<pid_t>(trainer.processId()), signalNumber), 0);
+
+    QVERIFY2(trainer.waitForFinished(realEventWaitMs), "the trainer ends");
+    QCOMPARE(trainer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(trainer.exitCode(), 0);
+    QVERIFY2(!QFileInfo::exists(lockPath()) && !QFileInfo(lockPath()).isSymLink(), "its lock went with it");
 }
 
 bool ProgramX11Test::mapsXTest(const QProcess& process)

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lock that keeps one trainer a user and display.
 #include "platform/InstanceLock.h"
+#include "tests/support/OpenWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -19,7 +21,8 @@ private slots:
     void oneHolderADisplay_data();
     void oneHolderADisplay();
     void releasedWhenTheHolderEnds();
-    void lockOfAnEndedRunIsTakenOver();
+    void whatIsLeftIsReplaced_data();
+    void whatIsLeftIsReplaced();
     void noLockOutsideAPrivateFolder_data();
     void noLockOutsideAPrivateFolder();
 
@@ -70,28 +73,85 @@ void InstanceLockTest::releasedWhenTheHolderEnds()
     QVERIFY(!started.heldElsewhere());
 }
 
-// A crashed trainer leaves its lock file behind, naming a process that no
-// longer runs: the next start takes it over.
-void InstanceLockTest::lockOfAnEndedRunIsTakenOver()
+void InstanceLockTest::whatIsLeftIsReplaced_data()
 {
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    QVERIFY(ended.waitForFinished());
-    const qint64 endedPid = ended.processId();
-    QFile leftOver(QDir(m_runtime->path()).filePath(InstanceLock::fileName(QStringLiteral(":0"))));
-    QVERIFY(leftOver.open(QIODevice::WriteOnly));
-    leftOver.write(QByteArray::number(endedPid ? endedPid : 999999) + '\n'
-                   + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
-                   + '\n');
-    leftOver.close();
+    QTest::addColumn<QString>("left");
+    // A crashed trainer leaves its lock file behind, naming a process that
+    // no longer runs; a crash between making the file and writing it leaves
+    // it empty.
+    QTest::newRow("the lock of an ended run") << QStringLiteral("ended");
+    QTest::newRow("an empty file") << QStringLiteral("empty");
+    QTest::newRow("garbage") << QStringLiteral("garbage");
+    QTest::newRow("a process running another program") << QStringLiteral("other program");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("a dangling symbolic link") << QStringLiteral("dangling link");
+    QTest::newRow("a link to a file elsewhere") << QStringLiteral("link");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo");
+}
+
+void InstanceLockTest::whatIsLeftIsReplaced()
+{
+    QFETCH(QString, left);
+    const QString path = QDir(m_runtime->path()).filePath(InstanceLock::fileName(QStringLiteral(":0")));
+    const QString elsewhere = QDir(m_runtime->path()).filePath(QStringLiteral("elsewhere"));
+    const QByteArray elsewhereText = "a file of the learner's\n";
+    QProcess other;
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    if (left == QLatin1String("ended")) {
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        QVERIFY(ended.waitForStarted());
+        const qint64 endedPid = ended.processId();
+        QVERIFY(endedPid > 0);
+        QVERIFY(ended.waitForFinished());
+        write(QByteArray::number(endedPid) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n'
+              + QSysInfo::machineHostName().toUtf8() + '\n');
+    } else if (left == QLatin1String("empty")) {
+        write({});
+    } else if (left == QLatin1String("garbage")) {
+        write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11));
+    } else if (left == QLatin1String("other program")) {
+        other.start(QStringLiteral("sleep"), { QStringLiteral("30") });
+        QVERIFY(other.waitForStarted());
+        write(QByteArray::number(other.processId()) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n');
+    } else if (left == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (left == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(QDir(m_runtime->path()).filePath(QStringLiteral("gone")), path));
+    } else if (left == QLatin1String("link")) {
+        QFile target(elsewhere);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write(elsewhereText);
+        target.close();
+        QVERIFY(QFile::link(elsewhere, path));
+    }
+    // A start that blocks opening the FIFO is let go by the watch and then
+    // fails, instead of hanging here.
+    OpenWatch watch(m_runtime->path());
+    if (left == QLatin1String("fifo"))
+        watch.makeFifo(InstanceLock::fileName(QStringLiteral(":0")));
 
     const InstanceLock started(QStringLiteral(":0"), m_runtime->path());
 
     QVERIFY(!started.heldElsewhere());
+    QVERIFY2(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink(), "the lock is a file of its own now");
     // It holds the lock now: a later start finds it.
     const InstanceLock later(QStringLiteral(":0"), m_runtime->path());
     QVERIFY(later.heldElsewhere());
     QCOMPARE(later.holder(), QCoreApplication::applicationPid());
+    if (left == QLatin1String("link")) {
+        QFile target(elsewhere);
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), elsewhereText);
+    }
+    if (other.state() != QProcess::NotRunning) {
+        other.kill();
+        other.waitForFinished();
+    }
 }
 
 void InstanceLockTest::noLockOutsideAPrivateFolder_data()
