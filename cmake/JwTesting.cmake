@@ -11,6 +11,8 @@
 # tells it where they are:
 #   titled_window  another program's window, TITLED_WINDOW_PROGRAM
 #   looping_help   a help file whose index loops, LOOPING_HELP_FILE
+#   local_links_help  the maker of help files whose page names files of the
+#                  disk, run as PYTHON MAKE_LOCAL_LINKS_HELP OUT.chm ADDRESS...
 
 # Where tests/support/ makes the help file whose index loops.
 set(JW_LOOPING_HELP ${CMAKE_BINARY_DIR}/tests/support/looping.chm)
@@ -25,6 +27,10 @@ function(jw_add_test name)
       target_compile_definitions(${name} PRIVATE TITLED_WINDOW_PROGRAM="$<TARGET_FILE:jw_titled_window>")
     elseif(helper STREQUAL "looping_help")
       target_compile_definitions(${name} PRIVATE LOOPING_HELP_FILE="${JW_LOOPING_HELP}")
+    elseif(helper STREQUAL "local_links_help")
+      find_package(Python3 REQUIRED COMPONENTS Interpreter)
+      target_compile_definitions(${name} PRIVATE PYTHON="${Python3_EXECUTABLE}"
+        MAKE_LOCAL_LINKS_HELP="${CMAKE_SOURCE_DIR}/tests/support/make_local_links_chm.py")
     else()
       message(FATAL_ERROR "jw_add_test(${name}): no helper ${helper}")
     endif()

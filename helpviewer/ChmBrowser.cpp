@@ -3,8 +3,11 @@
 
 #include "helpviewer/ChmFile.h"
 #include "helpviewer/ChmLink.h"
+#include "helpviewer/PictureHandler.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -19,6 +22,7 @@ ChmBrowser::ChmBrowser(const ChmFile& file, QWidget* parent)
     : QTextBrowser(parent)
     , m_file(file)
 {
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new PictureHandler(this));
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &ChmBrowser::followLink);
 }
@@ -53,16 +57,28 @@ QVariant ChmBrowser::loadResource(int type, const QUrl& name)
     const QUrl url = name.isRelative() && m_page.isValid() ? m_page.resolved(name) : name;
     const auto path = ChmLink::pathInside(url);
     const auto bytes = path ? m_file.read(*path) : std::nullopt;
-    if (type == QTextDocument::HtmlResource) {
+    if (!bytes)
+        qCInfo(chmLog, "%s is not in the help file: shown as empty", qUtf8Printable(url.toString()));
+    // Whatever the help file does not hold is an empty resource, never none:
+    // for none, Qt would look the name up on the local disk itself.
+    switch (type) {
+    case QTextDocument::HtmlResource:
         if (!bytes)
             return QStringLiteral("<p>帮助文件里没有这一页：%1</p>").arg(url.toString().toHtmlEscaped());
         return pageText(*bytes);
+    case QTextDocument::StyleSheetResource:
+        return bytes ? m_file.decode(*bytes) : QString();
+    case QTextDocument::ImageResource: {
+        // The pixmap the page's pictures are drawn from, null for bytes that
+        // are no picture.
+        QPixmap picture;
+        if (bytes)
+            picture.loadFromData(*bytes);
+        return picture;
     }
-    if (!bytes)
-        return {};
-    if (type == QTextDocument::StyleSheetResource)
-        return m_file.decode(*bytes);
-    return *bytes;
+    default:
+        return bytes ? *bytes : QByteArray();
+    }
 }
 
 // A page as text: in the charset its <meta> names, else in the code page of

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(chmLog, "jianwufeihua.chm", QtWarningMsg)
+
 namespace {
 
 constexpr QByteArrayView fileSignature = "ITSF";
@@ -77,10 +79,6 @@ int readThrough(chmFile* file, chmUnitInfo* info, void* objectLimit)
     }
     return CHM_ENUMERATOR_CONTINUE;
 }
-
-// Why a help file does not open. Silent unless the logging rules ask for it:
-// QT_LOGGING_RULES="jianwufeihua.*=true", as for the trainer.
-Q_LOGGING_CATEGORY(chmLog, "jianwufeihua.chm", QtWarningMsg)
 
 bool refused(const QString& path, const char* why)
 {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -21,6 +22,11 @@ struct chmFile;
 // that, objects are found only in the listing that the trial walked
 // through, never by chmlib's own lookup by name, whose index a damaged file
 // can send round for ever.
+// Why a help file does not open, and which names its pages give that it does
+// not hold. Silent unless the logging rules ask for it:
+// QT_LOGGING_RULES="jianwufeihua.*=true", as for the trainer.
+Q_DECLARE_LOGGING_CATEGORY(chmLog)
+
 class ChmFile {
 public:
     // The entries of the #SYSTEM data that the viewer uses. Texts are bytes

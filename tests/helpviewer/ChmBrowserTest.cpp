@@ -2,11 +2,15 @@
 // Showing the pages of the shipped help file and following their links.
 #include "helpviewer/ChmBrowser.h"
 #include "helpviewer/ChmFile.h"
+#include "tests/support/OpenWatch.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -41,10 +45,13 @@ private slots:
     void resources();
     void links_data();
     void links();
+    void nothingOutsideTheFileIsOpened_data();
+    void nothingOutsideTheFileIsOpened();
 
 private:
     ChmFile m_file;
     LinkRecorder m_recorder;
+    QTemporaryDir m_work;
 };
 
 void ChmBrowserTest::initTestCase()
@@ -117,14 +124,74 @@ void ChmBrowserTest::resources()
     ChmBrowser browser(m_file);
     browser.showPage(page);
     const QVariant loaded = browser.loadResource(type, QUrl(name));
-    if (source.isEmpty()) {
-        QVERIFY(!loaded.isValid());
-        return;
-    }
-    if (type == QTextDocument::StyleSheetResource)
+    // Not none, or Qt would look for the name on the disk itself.
+    QVERIFY(loaded.isValid());
+    if (type == QTextDocument::StyleSheetResource) {
         QCOMPARE(loaded.toString(), QString::fromLatin1(sourceBytes(source)));
-    else
-        QCOMPARE(loaded.toByteArray(), sourceBytes(source));
+    } else {
+        const QImage picture = qvariant_cast<QPixmap>(loaded).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(picture,
+                 source.isEmpty() ? QImage()
+                                  : QImage::fromData(sourceBytes(source)).convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+void ChmBrowserTest::nothingOutsideTheFileIsOpened_data()
+{
+    QTest::addColumn<QString>("address"); // "{}" stands for the watched folder
+    QTest::newRow("picture, file address") << "file://{}/red.png";
+    QTest::newRow("picture, path") << "{}/red.png";
+    QTest::newRow("picture beside the working folder") << "red.png";
+    QTest::newRow("FIFO, file address") << "file://{}/fifo";
+    QTest::newRow("FIFO, path") << "{}/fifo";
+}
+
+// A help page that names files of the local disk: its pictures and style
+// sheets come out of the help file or not at all, and the viewer never
+// opens a file outside it (a FIFO would hang it, /dev/zero fill its memory).
+void ChmBrowserTest::nothingOutsideTheFileIsOpened()
+{
+    QFETCH(QString, address);
+    QTemporaryDir disk;
+    QVERIFY(disk.isValid());
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(disk.filePath(QStringLiteral("red.png"))));
+    const QString helpFile = m_work.filePath(QStringLiteral("local-links.chm"));
+    QProcess make;
+    make.start(QStringLiteral(PYTHON),
+               { QStringLiteral(MAKE_LOCAL_LINKS_HELP), helpFile,
+                 QString(address).replace(QStringLiteral("{}"), disk.path()) });
+    QVERIFY(make.waitForFinished());
+    QCOMPARE(make.exitCode(), 0);
+    ChmFile file;
+    QVERIFY(file.open(helpFile));
+    OpenWatch watch(disk.path());
+    QVERIFY(watch.valid());
+    watch.makeFifo(QStringLiteral("fifo"));
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(disk.path()));
+
+    ChmBrowser browser(file);
+    browser.resize(300, 400);
+    browser.showPage(file.defaultTopic());
+    browser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&browser));
+    const QImage shown = browser.viewport()->grab().toImage();
+    QDir::setCurrent(workingFolder);
+
+    QCOMPARE(watch.opened(), QStringList());
+    // The picture inside the file is drawn, the one on the disk is not.
+    bool blue = false;
+    bool redSeen = false;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            blue = blue || shown.pixelColor(x, y) == QColor(Qt::blue);
+            redSeen = redSeen || shown.pixelColor(x, y) == QColor(Qt::red);
+        }
+    }
+    QVERIFY(blue);
+    QVERIFY(!redSeen);
 }
 
 void ChmBrowserTest::links_data()
