@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // About, the help file and the web link.
 #include "aids/HelpCommands.h"
-#include "platform/MessageBox.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 
@@ -38,9 +37,6 @@ void HelpCommandsTest::about_data()
     QTest::newRow("up to a zero byte") << true << std::string("ab\0cd", 5) << std::string("ab");
     QTest::newRow("markup stays text") << true << std::string("<b>x</b>") << std::string("<b>x</b>");
     QTest::newRow("missing file") << false << std::string() << std::string();
-    // The box shows no more; the rest of the file is never read.
-    QTest::newRow("longer than the box shows")
-        << true << std::string(std::size_t(8) << 20, 'x') << std::string(MessageBox::mostShownBytes + 1, 'x');
 }
 
 void HelpCommandsTest::about()

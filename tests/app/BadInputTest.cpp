@@ -3,6 +3,7 @@
 // and help file: nothing crashes or hangs, and each behaves as designed.
 #include "aids/ForegroundKeeper.h"
 #include "drill/WordSets.h"
+#include "platform/MessageBox.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
 #include "window/WordSetTable.h"
@@ -160,8 +161,9 @@ void BadInputTest::aboutFiles_data()
 {
     QTest::addColumn<std::string>("file");
     QTest::addColumn<std::string>("shown");
+    // The box shows no more than this; the rest of the file is never read.
     const std::string big = std::string(1u << 20, 'a');
-    QTest::newRow("1 MB") << big << big;
+    QTest::newRow("1 MB") << big << big.substr(0, MessageBox::mostShownBytes + 1);
     QTest::newRow("zero byte") << std::string("about\0secret", 12) << std::string("about");
     QTest::newRow("garbage") << garbage(300) << garbage(300).substr(0, garbage(300).find('\0'));
 }
