@@ -3,6 +3,8 @@
 
 #include <QLoggingCategory>
 
+#include <array>
+
 // Where the trainer goes on quietly without something it would use (no
 // sound device, no X11, a file it cannot read), it says so in the logging
 // category of that concern, at info level. All of them are silent unless
@@ -21,3 +23,6 @@ Q_DECLARE_LOGGING_CATEGORY(filesLog)
 Q_DECLARE_LOGGING_CATEGORY(webLog)
 // jianwufeihua.startup: the lock that keeps one trainer a display.
 Q_DECLARE_LOGGING_CATEGORY(startupLog)
+
+// Every category above: one declared here is listed here too.
+inline constexpr std::array logCategories { &speechLog, &x11Log, &helpLog, &filesLog, &webLog, &startupLog };
