@@ -5,6 +5,7 @@
 #include "tests/support/TestText.h"
 #include "tests/support/TimeLimitItems.h"
 #include "tests/support/TrainerFixture.h"
+#include "window/TimerPeriods.h"
 
 #include <unistd.h>
 
@@ -104,13 +105,13 @@ void ForegroundKeeperTest::helpWatch()
     f->trainer->keeper().helpWatchTick();
     QCOMPARE(f->state().foregroundTitle, title);
     QCOMPARE(w.windowVisible(), !hidden);
-    QCOMPARE(w.窗口置顶时钟.period(), hidden ? 0 : 1000);
+    QCOMPARE(w.窗口置顶时钟.period(), hidden ? 0 : TimerPeriods::keeperMs);
     QCOMPARE(w.alwaysOnTop(), !hidden);
     // Once another window comes in front, the trainer is back.
     f->desktop.frontTitle = "xterm";
     f->trainer->keeper().helpWatchTick();
     QVERIFY(w.windowVisible());
-    QCOMPARE(w.窗口置顶时钟.period(), 1000);
+    QCOMPARE(w.窗口置顶时钟.period(), TimerPeriods::keeperMs);
     QVERIFY(w.alwaysOnTop());
 }
 
@@ -151,7 +152,7 @@ void ForegroundKeeperTest::timeUpBoxStaysAnswerable()
     f->desktop.frontProcess = getpid();
     f->messageBox.whileShown = [&] {
         f->trainer->keeper().helpWatchTick(); // re-arms the keeper meanwhile
-        QCOMPARE(w.窗口置顶时钟.period(), 1000);
+        QCOMPARE(w.窗口置顶时钟.period(), TimerPeriods::keeperMs);
         f->trainer->keeper().keeperTick();
     };
     f->tickSessionClock(300);

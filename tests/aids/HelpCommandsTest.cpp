@@ -3,6 +3,7 @@
 #include "aids/HelpCommands.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
+#include "window/TimerPeriods.h"
 
 class HelpCommandsTest : public QObject {
     Q_OBJECT
@@ -58,8 +59,8 @@ void HelpCommandsTest::about()
     QCOMPARE(f->messageBox.shown[0].text, shown);
     QCOMPARE(f->messageBox.shown[0].title, gbk("关于："));
     QVERIFY(w.alwaysOnTop());
-    QCOMPARE(w.窗口置顶时钟.period(), 1000);
-    QCOMPARE(w.控制帮助时钟.period(), 100);
+    QCOMPARE(w.窗口置顶时钟.period(), TimerPeriods::keeperMs);
+    QCOMPARE(w.控制帮助时钟.period(), TimerPeriods::helpWatchMs);
 }
 
 void HelpCommandsTest::viewHelp_data()

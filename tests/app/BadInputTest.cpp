@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
+#include "window/TimerPeriods.h"
 #include "window/WordSetTable.h"
 
 #include <QFile>
@@ -191,7 +192,7 @@ void BadInputTest::missingHelpFile()
     // The help watch puts the trainer back on top at its next tick.
     f.trainer->keeper().helpWatchTick();
     QVERIFY(f.window().alwaysOnTop());
-    QCOMPARE(f.window().窗口置顶时钟.period(), 1000);
+    QCOMPARE(f.window().窗口置顶时钟.period(), TimerPeriods::keeperMs);
 }
 
 QTEST_MAIN(BadInputTest)

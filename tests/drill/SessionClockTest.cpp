@@ -5,6 +5,7 @@
 #include "tests/support/TimeLimitItems.h"
 #include "tests/support/TrainerFixture.h"
 #include "window/TimeLimits.h"
+#include "window/TimerPeriods.h"
 
 #include <QAction>
 #include <algorithm>
@@ -96,7 +97,7 @@ void SessionClockTest::firstKeyStartsTheClock()
     QCOMPARE(w.计时时钟.period(), 0);
     f->nowMs = 5000;
     QTest::keyClick(w.文字输入编辑框.lineEdit(), Qt::Key_Left);
-    QCOMPARE(w.计时时钟.period(), 1000);
+    QCOMPARE(w.计时时钟.period(), TimerPeriods::sessionClockMs);
     QTRY_COMPARE_WITH_TIMEOUT(w.计时标签.caption(), gbk("0 分 1 秒"), 2000);
     // The session counts from the key, not from the trainer's start.
     f->nowMs = 7000;
@@ -109,7 +110,7 @@ void SessionClockTest::restart()
     MainWindow& w = f->window();
     w.正确数标签.setCaption("3");
     w.错误数标签.setCaption("1");
-    w.计时时钟.setPeriod(1000);
+    w.计时时钟.setPeriod(TimerPeriods::sessionClockMs);
     f->tickSessionClock(5);
     w.文字输入编辑框.setContent(gbk("王"));
     QCOMPARE(w.错误数标签.caption(), Text("2"));
@@ -118,7 +119,7 @@ void SessionClockTest::restart()
         QCOMPARE(label->caption(), Text());
     QCOMPARE(w.计时标签.caption(), gbk("0 分 0 秒"));
     QCOMPARE(w.文字输入编辑框.content(), Text());
-    QCOMPARE(w.计时时钟.period(), 1000);
+    QCOMPARE(w.计时时钟.period(), TimerPeriods::sessionClockMs);
     QCOMPARE(f->state().elapsedSeconds, 0);
     f->tickSessionClock(1);
     QCOMPARE(w.计时标签.caption(), gbk("0 分 1 秒"));
@@ -134,7 +135,7 @@ void SessionClockTest::restartOnReleaseOnly()
     QCOMPARE(w.计时时钟.period(), 0);
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(200, 200));
-    QCOMPARE(w.计时时钟.period(), 1000);
+    QCOMPARE(w.计时时钟.period(), TimerPeriods::sessionClockMs);
     QCOMPARE(w.计时标签.caption(), gbk("0 分 0 秒"));
     QVERIFY(w.文字输入编辑框.hasFocus());
 }
@@ -188,7 +189,7 @@ void SessionClockTest::timeUpAtTheLimit()
     MainWindow& w = f->window();
     timeLimitItem(w, " 5 分钟")->action()->trigger();
     w.正确数标签.setCaption("10");
-    w.计时时钟.setPeriod(1000);
+    w.计时时钟.setPeriod(TimerPeriods::sessionClockMs);
     bool onTopDuringBox = true;
     int keeperDuringBox = -1;
     f->messageBox.whileShown = [&] {
@@ -206,7 +207,7 @@ void SessionClockTest::timeUpAtTheLimit()
     QVERIFY(!onTopDuringBox);
     QCOMPARE(keeperDuringBox, 0);
     QVERIFY(w.alwaysOnTop());
-    QCOMPARE(w.窗口置顶时钟.period(), 1000);
+    QCOMPARE(w.窗口置顶时钟.period(), TimerPeriods::keeperMs);
     QCOMPARE(w.计时时钟.period(), 0);
     QCOMPARE(w.计时标签.caption(), gbk("5 分 0 秒"));
     QCOMPARE(w.正确数标签.caption(), Text("10"));

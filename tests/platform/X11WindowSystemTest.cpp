@@ -6,6 +6,7 @@
 #include "tests/support/EventRecorder.h"
 #include "tests/support/RealEventWaits.h"
 #include "tests/support/TestText.h"
+#include "window/TimerPeriods.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +31,6 @@ constexpr auto helpTitle = "使 用 说 明";
 constexpr int settleMs = 300;
 // Help-watch ticks, one period apart, over which nothing changes.
 constexpr int quietTicks = 10;
-constexpr int tickPeriodMs = 100;
 
 } // namespace
 
@@ -370,7 +370,7 @@ void X11WindowSystemTest::foregroundFollowsTheServer()
     static_cast<void>(m_windows->windowTitle(m_windows->foregroundWindow()));
     const unsigned long before = requestsSent();
     for (int tick = 0; tick < quietTicks; ++tick) {
-        QTest::qWait(tickPeriodMs);
+        QTest::qWait(TimerPeriods::helpWatchMs);
         const auto seen = m_windows->foregroundWindow();
         QCOMPARE(seen, front);
         QCOMPARE(m_windows->windowTitle(seen), title);
@@ -678,7 +678,7 @@ void X11WindowSystemTest::alwaysOnTopStateFollowsOtherClients()
     static_cast<void>(m_windows->isAlwaysOnTop(id));
     const unsigned long before = requestsSent();
     for (int tick = 0; tick < quietTicks; ++tick) {
-        QTest::qWait(tickPeriodMs);
+        QTest::qWait(TimerPeriods::helpWatchMs);
         QCOMPARE(m_windows->isAlwaysOnTop(id), otherClientSets);
     }
     QCOMPARE(requestsSent(), before);

@@ -11,6 +11,7 @@
 #include "tests/support/RecordingServices.h"
 #include "tests/support/TestText.h"
 #include "window/MainWindow.h"
+#include "window/TimerPeriods.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,7 @@ public:
     void tickSessionClock(int ticks = 1)
     {
         for (int i = 0; i < ticks; ++i) {
-            nowMs += 1000;
+            nowMs += TimerPeriods::sessionClockMs;
             trainer->clock().tick();
         }
     }

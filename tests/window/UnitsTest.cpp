@@ -6,6 +6,7 @@
 #include "window/ControlTheme.h"
 #include "window/MainWindow.h"
 #include "window/TimeLimits.h"
+#include "window/TimerPeriods.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -445,8 +446,8 @@ void UnitsTest::templateStartsAsDrawn()
         QVERIFY(!hidden->visible());
     QVERIFY(!w.载入字词编辑框.enabled());
     QCOMPARE(w.发音时钟.period(), 2000);
-    QCOMPARE(w.控制帮助时钟.period(), 100);
-    QCOMPARE(w.窗口置顶时钟.period(), 1000);
+    QCOMPARE(w.控制帮助时钟.period(), TimerPeriods::helpWatchMs);
+    QCOMPARE(w.窗口置顶时钟.period(), TimerPeriods::keeperMs);
     QCOMPARE(w.计时时钟.period(), 0);
     QCOMPARE(w.计数时钟.period(), 0);
     QCOMPARE(textLength(MainWindow::linkSlogan()), 59);
