@@ -168,6 +168,10 @@ void QtMessageBox::show(const Text& text, const Text& title)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     fitToScreen(*view, *layout, *buttons);
 
+    // A screen reader says the title and the text as the box shows: it reads
+    // a dialog's description when the dialog has no labels of its own.
+    box.setAccessibleDescription(view->toPlainText());
+
     buttons->button(QDialogButtonBox::Ok)->setFocus();
     box.exec();
 }

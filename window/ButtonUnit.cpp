@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/ButtonUnit.h"
 
+#include "window/ClickActions.h"
+
 #include <QPushButton>
 
 ButtonUnit::ButtonUnit(QWidget* parent, const Text& caption)
@@ -8,6 +10,7 @@ ButtonUnit::ButtonUnit(QWidget* parent, const Text& caption)
 {
     button()->setAutoDefault(false);
     button()->setDefault(false);
+    ClickActions::takeActionsAsClicks(button());
     QObject::connect(button(), &QPushButton::clicked, button(), [this] {
         if (onClicked)
             onClicked();

@@ -20,24 +20,25 @@ QString oneLine(QString text)
 
 } // namespace
 
-CaptionUnit::CaptionUnit(QWidget* parent, const QString& accessibleName)
+CaptionUnit::CaptionUnit(QWidget* parent, const QString& kind)
     : Unit(new QLabel(parent))
 {
     label()->setTextFormat(Qt::PlainText);
-    label()->setAccessibleName(accessibleName);
+    label()->setAccessibleDescription(kind);
 }
 
 QLabel* CaptionUnit::label() const { return static_cast<QLabel*>(widget()); }
 
 void CaptionUnit::setCaption(const Text& caption)
 {
+    const QString shown = oneLine(toQString(caption));
+    if (visible())
+        announce(shown);
     // The clock and the counts write their captions again and again, mostly
     // unchanged: only a change reaches the label and assistive technology.
     if (m_written && caption == m_caption)
         return;
     m_written = true;
     m_caption = caption;
-    const QString shown = toQString(caption);
-    label()->setText(oneLine(shown));
-    label()->setAccessibleDescription(shown);
+    label()->setText(shown);
 }

@@ -6,7 +6,8 @@
 class QCheckBox;
 
 // A standard auto check box: a click or Space toggles the mark, then raises
-// clicked. A program write of the mark raises nothing.
+// clicked. A program write of the mark raises nothing. A check box that
+// announces (setAnnouncer) says its caption, role and mark after each click.
 class CheckBoxUnit : public Unit {
 public:
     CheckBoxUnit(QWidget* parent, const Text& caption);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/GraphicButtonUnit.h"
 
+#include "window/ClickActions.h"
+
 #include <QAbstractButton>
 #include <QPainter>
 
@@ -34,4 +36,5 @@ GraphicButtonUnit::GraphicButtonUnit(QWidget* parent, const QString& accessibleN
     : Unit(new PictureButton(parent, picture))
 {
     widget()->setAccessibleName(accessibleName);
+    ClickActions::takeActionsAsClicks(static_cast<QAbstractButton*>(widget()));
 }

@@ -26,7 +26,7 @@ protected:
 
 } // namespace
 
-HyperlinkBoxUnit::HyperlinkBoxUnit(QWidget* parent, const QString& accessibleName, const Text& linkText)
+HyperlinkBoxUnit::HyperlinkBoxUnit(QWidget* parent, const QString& kind, const Text& linkText)
     : Unit(new LinkLabel(parent))
 {
     auto* label = static_cast<LinkLabel*>(widget());
@@ -34,8 +34,7 @@ HyperlinkBoxUnit::HyperlinkBoxUnit(QWidget* parent, const QString& accessibleNam
     label->setText(toQString(linkText));
     label->setAlignment(Qt::AlignCenter);
     label->setCursor(Qt::PointingHandCursor);
-    label->setAccessibleName(accessibleName);
-    label->setAccessibleDescription(toQString(linkText));
+    label->setAccessibleDescription(kind);
 }
 
 void HyperlinkBoxUnit::setLook(const QFont& font, QColor normal, QColor hover, QColor background)

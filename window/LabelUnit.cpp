@@ -3,8 +3,8 @@
 
 #include <QLabel>
 
-LabelUnit::LabelUnit(QWidget* parent, const QString& accessibleName)
-    : CaptionUnit(parent, accessibleName)
+LabelUnit::LabelUnit(QWidget* parent, const QString& kind)
+    : CaptionUnit(parent, kind)
 {
     label()->setAutoFillBackground(true);
 }

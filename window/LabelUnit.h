@@ -9,7 +9,7 @@ class LabelUnit : public CaptionUnit {
 public:
     enum class Border { None, Sunken, ThinSunken };
 
-    LabelUnit(QWidget* parent, const QString& accessibleName);
+    LabelUnit(QWidget* parent, const QString& kind);
 
     void setBackgroundColour(QColor colour);
 

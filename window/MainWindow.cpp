@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MainWindow.h"
 
+#include "window/Announcer.h"
 #include "window/CaretRest.h"
 #include "window/EventDispatch.h"
 #include "window/GlyphBudget.h"
@@ -165,12 +166,26 @@ MainWindow::MainWindow(WindowSystem& windowSystem)
     placeUnits();
     lookUnits();
     stackUnits();
+    announceChanges();
     m_dispatch = std::make_unique<EventDispatch>(*this);
     m_caretRest = std::make_unique<CaretRest>(*文字输入编辑框.widget());
     watchLargeGlyphs();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::announceChanges()
+{
+    m_announcer = std::make_unique<Announcer>(this);
+    输入判断图片框.describePicture(correctPicture(), QStringLiteral("正确"));
+    输入判断图片框.describePicture(wrongPicture(), QStringLiteral("错误"));
+    std::vector<Unit*> announcing { &显示文字透明标签, &输入判断图片框, &奖励情况透明标签, &控制发音选择框,
+                                    &拼音选择选择框 };
+    for (RadioButtonUnit* radio : modeRadios())
+        announcing.push_back(radio);
+    for (Unit* unit : announcing)
+        unit->setAnnouncer(m_announcer.get());
+}
 
 void MainWindow::watchLargeGlyphs()
 {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class Announcer;
 class CaretRest;
 class EventDispatch;
 class GlyphBudget;
@@ -56,6 +57,9 @@ public:
 
     // What bounds the glyphs kept for the item and the input box.
     GlyphBudget& glyphBudget() { return *m_glyphBudget; }
+
+    // What tells a screen reader the changes away from the focus.
+    const Announcer& announcer() const { return *m_announcer; }
 
     // Runs the created event, then shows and activates the window.
     std::function<void()> onCreated;
@@ -153,12 +157,15 @@ private:
     void lookUnits();
     void stackUnits();
     void watchLargeGlyphs();
+    void announceChanges();
     void centreOnScreen();
 
     // The X11 calls behind always-on-top, showing and the outer frame.
     WindowSystem& m_windowSystem;
     // Hands the window's own keys, the drag and the units' events out.
     std::unique_ptr<EventDispatch> m_dispatch;
+    // Tells a screen reader the new item, the judgement, the reward line and the marks set.
+    std::unique_ptr<Announcer> m_announcer;
     // Lets the input box's caret rest while the learner types nothing.
     std::unique_ptr<CaretRest> m_caretRest;
     // Bounds the rendered glyphs of the item's and the input box's face.

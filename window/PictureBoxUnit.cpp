@@ -28,7 +28,7 @@ protected:
 
 } // namespace
 
-PictureBoxUnit::PictureBoxUnit(QWidget* parent, const QString& accessibleName)
+PictureBoxUnit::PictureBoxUnit(QWidget* parent, const QString& kind)
     : Unit(new PictureLabel(parent))
 {
     static_cast<PictureLabel*>(label())->onResized = [this] { showFrame(); };
@@ -38,7 +38,7 @@ PictureBoxUnit::PictureBoxUnit(QWidget* parent, const QString& accessibleName)
     palette.setColor(QPalette::WindowText, Qt::black); // the border
     label()->setPalette(palette);
     label()->setScaledContents(true);
-    label()->setAccessibleName(accessibleName);
+    label()->setAccessibleDescription(kind);
 }
 
 PictureBoxUnit::~PictureBoxUnit()
@@ -61,8 +61,20 @@ void PictureBoxUnit::clear()
     m_buffer = nullptr;
 }
 
+void PictureBoxUnit::describePicture(const QByteArray& imageData, const QString& words)
+{
+    m_descriptions.emplace_back(imageData, words);
+}
+
 void PictureBoxUnit::setPicture(const QByteArray& imageData)
 {
+    QString words;
+    for (const auto& [data, described] : m_descriptions) {
+        if (data == imageData)
+            words = described;
+    }
+    label()->setAccessibleName(words);
+    announce(words);
     // The judgement marks come again and again: the animation shown starts
     // over from its first frame instead of being decoded anew.
     if (m_movie && imageData == m_data) {

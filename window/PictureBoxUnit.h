@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QPixmap>
+#include <QString>
 
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -14,12 +16,17 @@ class QBuffer;
 
 // Shows a picture from image data, stretched inside a one-pixel black
 // border; an animated GIF plays for ever. Data that cannot be decoded leaves
-// the box empty. A left press on it drags the window.
+// the box empty. A left press on it drags the window. Assistive technology
+// reads what the box is (kind) as its description and the words of the
+// picture shown, if it has any, as its name.
 class PictureBoxUnit : public Unit {
 public:
-    PictureBoxUnit(QWidget* parent, const QString& accessibleName);
+    PictureBoxUnit(QWidget* parent, const QString& kind);
     ~PictureBoxUnit() override;
 
+    // The words that tell a picture of that image data (正确 for the thumbs-up).
+    void describePicture(const QByteArray& imageData, const QString& words);
+    // Shows the picture; a box that announces (setAnnouncer) says its words.
     void setPicture(const QByteArray& imageData);
     // Whether a picture is shown now.
     bool hasPicture() const;
@@ -33,6 +40,7 @@ private:
     void clear();
     void showFrame();
 
+    std::vector<std::pair<QByteArray, QString>> m_descriptions;
     QByteArray m_data;
     QBuffer* m_buffer = nullptr;
     QMovie* m_movie = nullptr;

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/RadioButtonUnit.h"
 
+#include "window/ClickActions.h"
+
 #include <QRadioButton>
 
 namespace {
+
+// How a screen reader says a selected radio button.
+constexpr auto spokenRole = " 单选按钮 ";
+constexpr auto spokenChecked = "已选中";
 // Takes a click anywhere on the unit, not only on the mark and the caption.
 class WholeUnitRadioButton : public QRadioButton {
 public:
@@ -17,10 +23,8 @@ protected:
 RadioButtonUnit::RadioButtonUnit(QWidget* parent, const Text& caption)
     : Unit(new WholeUnitRadioButton(toQString(caption), parent))
 {
-    QObject::connect(radio(), &QRadioButton::clicked, radio(), [this] {
-        if (onClicked)
-            onClicked();
-    });
+    ClickActions::takeActionsAsClicks(radio());
+    QObject::connect(radio(), &QRadioButton::clicked, radio(), [this] { raiseClicked(); });
 }
 
 QRadioButton* RadioButtonUnit::radio() const { return static_cast<QRadioButton*>(widget()); }
@@ -33,6 +37,12 @@ void RadioButtonUnit::select()
 {
     radio()->setChecked(true);
     radio()->setFocus(Qt::TabFocusReason);
+    raiseClicked();
+}
+
+void RadioButtonUnit::raiseClicked()
+{
+    announce(radio()->text() + QString::fromUtf8(spokenRole) + QString::fromUtf8(spokenChecked));
     if (onClicked)
         onClicked();
 }

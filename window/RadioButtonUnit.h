@@ -7,7 +7,9 @@ class QRadioButton;
 
 // A standard auto radio button: a click selects it and clears the other
 // radios of the window, then raises clicked, also when it was selected
-// already. The window's arrow keys select it through select().
+// already. The window's arrow keys select it through select(). A radio that
+// announces (setAnnouncer) says its caption, role and mark whenever it
+// raises clicked.
 class RadioButtonUnit : public Unit {
 public:
     RadioButtonUnit(QWidget* parent, const Text& caption);
@@ -22,4 +24,5 @@ public:
 
 private:
     QRadioButton* radio() const;
+    void raiseClicked();
 };

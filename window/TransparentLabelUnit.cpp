@@ -3,8 +3,8 @@
 
 #include <QLabel>
 
-TransparentLabelUnit::TransparentLabelUnit(QWidget* parent, const QString& accessibleName)
-    : CaptionUnit(parent, accessibleName)
+TransparentLabelUnit::TransparentLabelUnit(QWidget* parent, const QString& kind)
+    : CaptionUnit(parent, kind)
 {
     // Without a filled background Qt paints the window beneath first.
     label()->setAutoFillBackground(false);

@@ -8,7 +8,7 @@
 // caption stays.
 class TransparentLabelUnit : public CaptionUnit {
 public:
-    TransparentLabelUnit(QWidget* parent, const QString& accessibleName);
+    TransparentLabelUnit(QWidget* parent, const QString& kind);
 
     void setLook(const QFont& font, QColor text, Qt::Alignment alignment);
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/Unit.h"
 
+#include "window/Announcer.h"
+
 #include <QWidget>
 
 Unit::Unit(QWidget* widget)
@@ -23,6 +25,12 @@ void Unit::setGeometry(QRect geometry) { m_widget->setGeometry(geometry); }
 void Unit::setFocus() { m_widget->setFocus(Qt::OtherFocusReason); }
 
 bool Unit::hasFocus() const { return m_widget->hasFocus(); }
+
+void Unit::announce(const QString& text) const
+{
+    if (m_announcer)
+        m_announcer->announce(text);
+}
 
 void Unit::setColours(QWidget* widget, QColor text, QColor background)
 {

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <functional>
 
+class Announcer;
 class QWidget;
 
 // One control of the main window, reached by its name from the handlers.
@@ -40,6 +41,11 @@ public:
     // Whether a left press on this unit drags the window instead of reaching it.
     virtual bool dragsWindow() const { return false; }
 
+    // Where the unit tells a screen reader what it comes to show, for the
+    // units whose changes the learner must hear while the focus stays in
+    // the input box. Without one, the unit tells nothing.
+    void setAnnouncer(Announcer* announcer) { m_announcer = announcer; }
+
     // Common events. A handler that is not set is not called.
     std::function<void(int keyCode, int keyState)> onKeyPressed;
     std::function<void(int characterCode)> onCharacterTyped;
@@ -48,7 +54,9 @@ public:
 
 protected:
     static void setColours(QWidget* widget, QColor text, QColor background);
+    void announce(const QString& text) const;
 
 private:
     QWidget* m_widget;
+    Announcer* m_announcer = nullptr;
 };

@@ -18,8 +18,10 @@ QStringList paintedNames(const std::vector<QWidget*>& painted)
 {
     QStringList names;
     for (const QWidget* widget : std::set<QWidget*>(painted.begin(), painted.end()))
-        names << (widget->accessibleName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                     : widget->accessibleName());
+        names << (!widget->accessibleDescription().isEmpty() ? widget->accessibleDescription()
+                      : !widget->accessibleName().isEmpty()
+                      ? widget->accessibleName()
+                      : QString::fromLatin1(widget->metaObject()->className()));
     names.sort();
     return names;
 }

@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """One run of the built trainer, watched through AT-SPI and driven with xdotool.
 
-The learner's view of the drill is read back through the accessibility bus:
-every unit of the window carries an accessible name (当前字词, 正确数, ...),
-labels their caption in the accessible description, the input box its text.
+The learner's view of the drill is read back through the accessibility bus,
+as a screen reader reads it: a label, the judgement picture and the link are
+named by what they show and tell what they are (当前字词, 正确数, ...) in their
+accessible description; the other units carry their caption (换 一 个, 两个字)
+or what they are (输入框) as their name; the input box has its text.
 Keys and mouse clicks go in through the X server with xdotool, as a real
 keyboard and mouse would deliver them.
 """
@@ -155,8 +157,8 @@ class TrainerSession:
         role = node.get_role()
         if role in (Atspi.Role.MENU_ITEM, Atspi.Role.MENU):
             self.menu.setdefault(name, node)
-        elif name:
-            found.setdefault(name, node)
+        elif node.get_description() or name:
+            found.setdefault(node.get_description() or name, node)
         for i in range(node.get_child_count()):
             child = node.get_child_at_index(i)
             if child is not None:
@@ -244,7 +246,7 @@ class TrainerSession:
 
     def caption(self, name):
         """The caption of a label unit, as it shows it."""
-        return self.units[name].get_description() or ""
+        return self.units[name].get_name() or ""
 
     def input_text(self):
         """The text in the input box (without any composition still in progress)."""

@@ -9,6 +9,7 @@
 #include "window/TimerPeriods.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QEventLoop>
@@ -264,13 +265,15 @@ void UnitsTest::captionReachesLabelOnlyWhenChanged_data()
 void UnitsTest::captionReachesLabelOnlyWhenChanged()
 {
     // Unchanged captions are not written again; what the label shows and
-    // tells assistive technology still follows every change.
+    // tells assistive technology (its name) still follows every change.
     QFETCH(QStringList, writes);
     LabelUnit& label = m_window->速度数标签;
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(label.widget());
     for (const QString& caption : writes) {
         label.setCaption(toText(caption));
         QCOMPARE(static_cast<QLabel*>(label.widget())->text(), caption);
-        QCOMPARE(label.widget()->accessibleDescription(), caption);
+        QCOMPARE(told->text(QAccessible::Name), caption);
+        QCOMPARE(told->text(QAccessible::Description), QStringLiteral("正确速度"));
         QCOMPARE(label.caption(), toText(caption));
     }
 }

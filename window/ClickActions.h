@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QAbstractButton;
+
+// The accessible face of a unit the learner clicks (button, check box, radio
+// button): its role, caption and mark as Qt tells them, and actions (press
+// for a button, toggle for a check box or radio) that are a left click at
+// the unit's middle, so that switch access, voice control and a screen
+// reader work the unit exactly as the mouse does: the same focus, the same
+// press and release events through the window's dispatch, the same clicked.
+namespace ClickActions {
+
+void takeActionsAsClicks(QAbstractButton* button);
+
+} // namespace ClickActions
