@@ -24,7 +24,7 @@ from fcitx5_input_method import Fcitx5InputMethod  # noqa: E402
 from pinyin_input_method import PinyinInputMethod  # noqa: E402
 from private_input_method import InputMethodMissing  # noqa: E402
 import trainer_facts  # noqa: E402
-from trainer_session import StepFailed, TrainerSession  # noqa: E402
+from trainer_session import OWN_FIFO, OWN_FOLDER, StepFailed, TrainerSession  # noqa: E402
 
 SKIPPED = 77
 # A wait that must pass before "the clock did not start" means anything.
@@ -361,6 +361,60 @@ def own_word_list(program):
             session.wait_until(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
         check(len(seen) > 1, f"only {seen} came in {OWN_WORD_DRAWS} draws")
         answer_correctly(session, 1)
+
+
+# The learner's own lists as editors save them, each with the items the
+# draw may give: every one whole, none made up of the halves of two.
+OWN_WORD_FORMS = (
+    {
+        # Not a file: the shipped single characters stay.
+        "单字.txt": (OWN_FIFO, None),
+        # UTF-8 with a character GBK lacks.
+        "两字.txt": ("天空\n😀地\n大地\n海洋\n森林\n", {"天空", "？地", "大地", "海洋", "森林"}),
+        # UTF-16 behind its byte-order mark, little endian, CR LF.
+        "三字.txt": (b"\xff\xfe" + "天安门\r\n运动会\r\n图书馆\r\n".encode("utf-16-le"), {"天安门", "运动会", "图书馆"}),
+        # UTF-8 with a character half written, a zero-width space and the last character cut short.
+        "四字.txt": ("一心一意\n四面八方\n".encode() + b"\xe4\xb8" + "心一意\n五湖\u200b四海\n三心".encode()
+                   + b"\xe4\xba", {"一心一意", "四面八方", "？心一意", "五湖四海"}),
+    },
+    {
+        "单字.txt": (OWN_FOLDER, None),
+        # GBK, one word a line, with a full-width space.
+        "两字.txt": ("天空\r\n大地\r\n海洋　森林\r\n".encode("gbk"), {"天空", "大地", "海洋", "森林"}),
+        # UTF-16 big endian, emoji beyond the plane and ASCII.
+        "三字.txt": (b"\xfe\xff" + "天安门\n😀OK\n".encode("utf-16-be"), {"天安门", "？ＯＫ"}),
+    },
+)
+OWN_FORM_DRAWS = 10
+
+
+def shipped_characters(program):
+    """The shipped single characters beside the program."""
+    word_file = os.path.join(os.path.dirname(os.path.abspath(program)), "内容", trainer_facts.WORD_SETS[0].word_file)
+    with open(word_file, "rb") as f:
+        return set(f.read().decode("gbk"))
+
+
+def own_word_forms(program):
+    """The learner's own lists in UTF-8, UTF-16 and GBK give whole items; what is not a file gives way."""
+    shipped = shipped_characters(program)
+    file_rows = {word_set.word_file: row for row, word_set in enumerate(trainer_facts.WORD_SETS)}
+    for forms in OWN_WORD_FORMS:
+        own = {name: form for name, (form, _) in forms.items()}
+        with TrainerSession(program, own_words=own) as session:
+            for name, (_, items) in forms.items():
+                row = file_rows[name]
+                session.click(radio(row))
+                select_mode(session, row)
+                allowed = items or shipped
+                seen = set()
+                for _ in range(OWN_FORM_DRAWS):
+                    item = session.caption("当前字词")
+                    check(item in allowed, f"{name}: {item!r} is not one of {sorted(allowed)[:8]}")
+                    seen.add(item)
+                    session.click("换 一 个")
+                    session.wait_until(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
+                check(len(seen) > 1, f"{name}: only {seen} came in {OWN_FORM_DRAWS} draws")
 
 
 def press_escape(session):
@@ -767,6 +821,7 @@ SCENARIOS = {
     "about_box": about_box,
     "command_line": command_line,
     "own_words": own_word_list,
+    "own_word_forms": own_word_forms,
     "input_method": pinyin_input_method,
     "input_method_taken_back": pinyin_taken_back,
     "fcitx5_first_candidate": fcitx5_first_candidate,

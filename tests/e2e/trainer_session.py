@@ -43,6 +43,9 @@ MENU_NAMES = ("文件", "退出", "选择时间", "帮助", "关于", "查看帮
 
 # The learner's own word lists, under HOME, which is the session's folder.
 OWN_WORDS_FOLDER = os.path.join(".local", "share", "jianwufeihua", "内容")
+# What stands in the learner's folder under a word file's name instead of a file.
+OWN_FIFO = object()
+OWN_FOLDER = object()
 
 CLOCK_PATTERN = re.compile(r"^(\d+) 分 (\d+) 秒$")
 
@@ -55,7 +58,8 @@ class TrainerSession:
     """Starts the trainer from a fresh working folder, reads its units and types into it."""
 
     def __init__(self, program, environment=None, menu_items=(), arguments=(), own_words=None):
-        """own_words: word files of the learner's own, by file name, as the text to save in UTF-8."""
+        """own_words: word files of the learner's own, by file name: a text to save in UTF-8, the bytes to
+        save, or OWN_FIFO or OWN_FOLDER for a FIFO or a folder of that name."""
         self.program = os.path.abspath(program)
         self.menu_names = MENU_NAMES + tuple(menu_items)
         self.arguments = list(arguments)
@@ -95,8 +99,14 @@ class TrainerSession:
             own = os.path.join(self.folder, OWN_WORDS_FOLDER)
             os.makedirs(own)
             for name, words in self.own_words.items():
-                with open(os.path.join(own, name), "w", encoding="utf-8") as f:
-                    f.write(words)
+                path = os.path.join(own, name)
+                if words is OWN_FIFO:
+                    os.mkfifo(path)
+                elif words is OWN_FOLDER:
+                    os.mkdir(path)
+                else:
+                    with open(path, "wb") as f:
+                        f.write(words if isinstance(words, bytes) else words.encode("utf-8"))
         self._stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
         self.process = subprocess.Popen([self.program, *self.arguments], cwd=self.folder, env=self.environment,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr)
