@@ -48,6 +48,7 @@ test_packages=(
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
   espeak-ng sox
   appstream desktop-file-utils dpkg-dev file lintian
+  qt6-gtk-platformtheme adwaita-qt6
   clang libclang-rt-14-dev clang-format
   mutter kwin-x11 kwin-style-breeze
 )

@@ -179,14 +179,56 @@ QColor schemeColour(int scheme)
     }
 }
 
+QPalette palette()
+{
+    // Qt's Fusion palette, its colours derived from the window's grey as Qt
+    // derives them (darker() and lighter() keep more than 8 bits a channel).
+    const QColor window(239, 239, 239);
+    const QColor mid = window.darker(130);
+    const QColor dark = window.darker(150);
+    const QColor shadow = dark.darker(135);
+    const QColor disabledText(190, 190, 190);
+    QColor placeholder(Qt::black);
+    placeholder.setAlpha(128);
+
+    QPalette colours(Qt::black, window, window.lighter(150), dark, mid, Qt::black, Qt::white, Qt::white, window);
+    colours.setBrush(QPalette::Midlight, mid.lighter(110));
+    colours.setBrush(QPalette::Shadow, shadow);
+    colours.setBrush(QPalette::HighlightedText, Qt::white);
+    colours.setBrush(QPalette::Highlight, QColor(48, 140, 198));
+    colours.setBrush(QPalette::Link, Qt::blue);
+    colours.setBrush(QPalette::LinkVisited, Qt::magenta);
+    colours.setBrush(QPalette::AlternateBase, QColor(247, 247, 247));
+    colours.setBrush(QPalette::ToolTipBase, QColor(255, 255, 220));
+    colours.setBrush(QPalette::ToolTipText, Qt::black);
+    colours.setBrush(QPalette::PlaceholderText, placeholder);
+    colours.setBrush(QPalette::NoRole, QBrush());
+    for (const auto role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
+        colours.setBrush(QPalette::Disabled, role, disabledText);
+    colours.setBrush(QPalette::Disabled, QPalette::Base, window);
+    colours.setBrush(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
+    colours.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+    colours.setBrush(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    return colours;
+}
+
+void useBaseLook()
+{
+    QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(fusionStyle)));
+    // Set after the style, which brings its own (or the platform theme's) palette.
+    QApplication::setPalette(palette());
+}
+
 void switchOn(int scheme)
 {
     const QColor frame = schemeColour(scheme);
     g_scheme = frame.isValid() ? scheme : 0;
-    if (frame.isValid())
-        QApplication::setStyle(new ThemeStyle(frame));
-    else
-        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(fusionStyle)));
+    if (!frame.isValid()) {
+        useBaseLook();
+        return;
+    }
+    QApplication::setStyle(new ThemeStyle(frame));
+    QApplication::setPalette(palette());
 }
 
 int currentScheme() { return g_scheme; }

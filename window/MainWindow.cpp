@@ -3,6 +3,7 @@
 
 #include "window/Announcer.h"
 #include "window/CaretRest.h"
+#include "window/ControlTheme.h"
 #include "window/EventDispatch.h"
 #include "window/GlyphBudget.h"
 #include "window/TimeLimits.h"
@@ -62,7 +63,9 @@ QByteArray resource(const char* path)
 
 QPixmap flower() { return QPixmap(QStringLiteral(":/pictures/flower.ico")); }
 
-const QColor faceColour() { return QApplication::palette().color(QPalette::Window); }
+// The template's face, of the program's palette: the desktop's may be
+// in force still while the units are made.
+const QColor faceColour() { return ControlTheme::palette().color(QPalette::Window); }
 
 constexpr Qt::Alignment leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 
@@ -72,6 +75,8 @@ constexpr Qt::WindowFlags frameFlags = Qt::Window | Qt::CustomizeWindowHint | Qt
 
 QWidget* makeClient(QMainWindow* window, WindowSystem& windowSystem)
 {
+    // The template's style and palette before any unit.
+    ControlTheme::useBaseLook();
     // The native window comes first, with the flags that decide its frame,
     // and the window manager is asked at once what frame it will draw: its
     // answer comes while the units are built, not while the learner waits.
@@ -517,7 +522,7 @@ QPoint MainWindow::outerTopLeft() const
     return frameGeometry().topLeft();
 }
 
-QColor MainWindow::backgroundColour() const { return m_client->palette().color(QPalette::Window); }
+QColor MainWindow::backgroundColour() const { return faceColour(); }
 
 WindowSystem::WindowId MainWindow::nativeHandle() const
 {
