@@ -44,6 +44,7 @@ test_packages=(
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   mutter kwin-x11 kwin-style-breeze
   dbus dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
+  orca speech-dispatcher speech-dispatcher-espeak-ng
   ibus ibus-libpinyin gir1.2-ibus-1.0
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
   espeak-ng sox

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fcitx5_input_method import Fcitx5InputMethod  # noqa: E402
 from pinyin_input_method import PinyinInputMethod  # noqa: E402
 from private_input_method import InputMethodMissing  # noqa: E402
+from screen_reader import ScreenReader, ScreenReaderMissing  # noqa: E402
 import trainer_facts  # noqa: E402
 from trainer_session import OWN_FIFO, OWN_FOLDER, StepFailed, TrainerSession  # noqa: E402
 
@@ -38,6 +39,8 @@ REDRAW_WAIT_S = 10.0
 # How long a draw from a short list is given to bring another item.
 ANOTHER_ITEM_WAIT_S = 2.0
 ENGINE_START_TIMEOUT_S = 20.0
+# Lines of the window above the input box, up to the menu bar, that flat review reads one by one.
+FLAT_REVIEW_LINES = 10
 PROBE_PAUSE_S = 0.2
 PROBE_LETTER = "a"
 
@@ -497,6 +500,72 @@ def about_box(program):
                         shows=session.window_titles)
 
 
+def accessible_actions(program):
+    """The units' accessible actions through AT-SPI, each doing what its click does: Toggle on a length
+    radio switches the items, on a check box shows the pinyin; Press on 换 一 个 draws, on 重 开 始 restarts."""
+    with TrainerSession(program) as session:
+        session.act(radio(1), "Toggle")
+        select_mode(session, 1)
+        session.act(radio(0), "Toggle")
+        select_mode(session, 0)
+        session.act("拼音提示", "Toggle")
+        session.wait_for("the pinyin shown", lambda: session.is_checked("拼音提示") and session.is_showing("小写拼音"))
+        session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
+        item = session.caption("当前字词")
+        for _ in range(REDRAW_CLICKS):
+            session.act("换 一 个", "Press")
+            if session.wait_until(lambda: session.caption("当前字词") != item, REDRAW_WAIT_S):
+                break
+        else:
+            raise StepFailed(f"{REDRAW_CLICKS} presses on 换 一 个 drew no other item than {item!r}")
+        session.type(other_than(session.caption("当前字词"), "错对"))
+        session.wait_for_caption("错误数", "1")
+        session.act("重 开 始", "Press")
+        session.wait_for_caption("错误数", "")
+        session.wait_for("the clock started again", lambda: session.clock() is not None)
+
+
+def screen_reader(program):
+    """A real Orca: the first item, a correct answer, a wrong answer and a mode switch are each said once,
+    as one utterance, while the focus stays in the input box; it prints what Orca said."""
+    with ScreenReader() as orca, TrainerSession(program) as session:
+        heard = []
+
+        def said_once(what, expected):
+            spoken = orca.wait_to_say(expected)
+            spoken = orca.settle()
+            times = sum(expected in line for line in spoken)
+            check(times == 1, f"{what}: Orca said {expected!r} {times} times: {spoken!r}")
+            check(session.is_focused("输入框"), f"{what}: the focus left the input box")
+            heard.append((what, spoken))
+            orca.mark()
+
+        said_once("start", session.caption("当前字词"))
+        answer_correctly(session, 1)
+        said_once("correct answer", f"正确，{reward_line(1)}，{session.caption('当前字词')}")
+        session.type(other_than(session.caption("当前字词"), "错对"))
+        session.wait_for_caption("错误数", "1")
+        said_once("wrong answer", "错误")
+        # Flat review, line by line up from the input box: the counts and figures as the window shows them.
+        session.key("KP_Subtract")
+        orca.wait_to_say("Entering flat review.")
+        for _ in range(FLAT_REVIEW_LINES):
+            session.key("KP_Home")
+        figures = f"错误： 1 正 确 率： {session.caption('正确率')}"
+        orca.wait_to_say(figures)
+        session.key("KP_Subtract")
+        orca.wait_to_say("Leaving flat review.")
+        heard.append(("flat review", orca.settle()))
+        orca.mark()
+        session.click(radio(1))
+        select_mode(session, 1)
+        said_once("mode switch", f"{radio(1)} 单选按钮 已选中，{session.caption('当前字词')}")
+        for what, spoken in heard:
+            print(f"{what}:")
+            for line in spoken:
+                print(f"  SPEECH OUTPUT: {line!r}")
+
+
 # Qt's own options, each of which would change the window if Qt were given them.
 QT_OPTIONS_STYLESHEET = "QMenuBar { min-height: 80px; }"
 QT_OPTIONS = ("-reverse", "-qwindowtitle", "别的程序", "-stylesheet")
@@ -828,6 +897,8 @@ SCENARIOS = {
     "fcitx5_taken_back": fcitx5_taken_back,
     "input_method_thrown_away": pinyin_thrown_away,
     "fcitx5_thrown_away": fcitx5_thrown_away,
+    "accessible_actions": accessible_actions,
+    "screen_reader": screen_reader,
 }
 
 
@@ -844,7 +915,7 @@ def main(argv):
     trainer_facts.load(facts)
     try:
         SCENARIOS[scenario](program)
-    except InputMethodMissing as missing:
+    except (InputMethodMissing, ScreenReaderMissing) as missing:
         print(f"SKIP {scenario}: {missing}")
         return SKIPPED
     except AssertionError as failure:

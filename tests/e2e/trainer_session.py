@@ -383,6 +383,15 @@ class TrainerSession:
         """A left click in the middle of a unit."""
         self.click_at(*self._centre(self.units[name]))
 
+    def act(self, name, action):
+        """Does a unit's accessible action of that name (Press, Toggle), as switch access or voice control would."""
+        node = self.units[name]
+        names = [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
+        if action not in names:
+            raise StepFailed(f"{name!r} offers no action {action!r}, only {names}")
+        if not Atspi.Action.do_action(node, names.index(action)):
+            raise StepFailed(f"{name!r} refused its action {action!r}")
+
     def choose_menu_item(self, menu, item):
         """Opens a menu of the menu bar with the mouse and clicks one of its items."""
         self.click_at(*self._centre(self.menu[menu]))
