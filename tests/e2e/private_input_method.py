@@ -14,6 +14,8 @@ import tempfile
 import threading
 import time
 
+from started import log_so_far
+
 CANDIDATE_TIMEOUT_S = 10.0
 POLL_INTERVAL_S = 0.05
 QUIET_S = 0.3
@@ -58,11 +60,7 @@ class PrivateInputMethod:
         shutil.rmtree(self.home, ignore_errors=True)
 
     def log(self):
-        if not self._log:
-            return ""
-        self._log.flush()
-        with open(self._log.name) as f:
-            return f.read()
+        return log_so_far(self._log)
 
     def quiet(self):
         """Waits until the input method has sent the panel nothing for a moment."""

@@ -19,6 +19,8 @@ import threading
 import time
 import tty
 
+from started import Started, log_so_far
+
 START_TIMEOUT_S = 30.0
 SPEECH_TIMEOUT_S = 10.0
 POLL_INTERVAL_S = 0.1
@@ -41,7 +43,7 @@ class ScreenReaderMissing(Exception):
     """Orca or speech-dispatcher is not installed."""
 
 
-class ScreenReader:
+class ScreenReader(Started):
     """Orca on the session bus, started before the trainer, read through its debug output."""
 
     def __init__(self):
@@ -135,24 +137,9 @@ class ScreenReader:
                 found.append(int(entry))
         return found
 
-    def __enter__(self):
-        try:
-            return self.start()
-        except BaseException:
-            self.stop()
-            raise
-
-    def __exit__(self, *exception):
-        self.stop()
-        return False
-
     def output(self):
         """What Orca wrote to its own output, for failure messages."""
-        if not self._log:
-            return ""
-        self._log.flush()
-        with open(self._log.name) as f:
-            return f.read()
+        return log_so_far(self._log)
 
     # --- what it says -----------------------------------------------------
 

@@ -22,6 +22,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from started import Started, log_so_far  # noqa: E402
 import trainer_facts  # noqa: E402
 
 WINDOW_TITLE = "键舞飞花"
@@ -54,7 +55,7 @@ class StepFailed(AssertionError):
     """A step of a scenario did not reach the state it waited for."""
 
 
-class TrainerSession:
+class TrainerSession(Started):
     """Starts the trainer from a fresh working folder, reads its units and types into it."""
 
     def __init__(self, program, environment=None, menu_items=(), arguments=(), own_words=None):
@@ -125,24 +126,9 @@ class TrainerSession:
             self._stderr.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def __enter__(self):
-        try:
-            return self.start()
-        except BaseException:
-            self.stop()
-            raise
-
-    def __exit__(self, *exception):
-        self.stop()
-        return False
-
     def program_output(self):
         """What the program wrote to stderr so far, for failure messages."""
-        if not self._stderr:
-            return ""
-        self._stderr.flush()
-        with open(self._stderr.name) as f:
-            return f.read()
+        return log_so_far(self._stderr)
 
     def wait_for_exit(self):
         """The exit code once the program has ended; fails if it does not end in time."""
