@@ -54,18 +54,29 @@ bool bringToFront(std::int64_t trainer)
     }
 }
 
+// Tells the learner's terminal why there is no window, and ends the program
+// at once: a connection to the display may still be waited for on a thread.
+[[noreturn]] void endForNoDisplay(const QString& problem)
+{
+    std::fprintf(stderr, "jianwufeihua: %s\n", problem.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int, char* argv[])
 {
     FontWarmUp fontWarmUp;
     chooseX11Platform();
-    if (const QString problem = displayProblem(); !problem.isEmpty()) {
-        std::fprintf(stderr, "jianwufeihua: %s\n", problem.toLocal8Bit().constData());
-        std::fflush(stderr);
-        std::_Exit(1);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        if (const QString problem = displayProblem(); !problem.isEmpty())
+            endForNoDisplay(problem);
     }
+    // Qt opens the display itself: it is looked at only if Qt fails or hangs.
+    DisplayWatch displayWatch(endForNoDisplay);
     TrainerApplication application(argv[0]);
+    displayWatch.started();
     // From here on, kill, a logout and Ctrl+C end the trainer as "退出" does,
     // its lock going with it.
     EndSignals endSignals;

@@ -2,10 +2,14 @@
 #include "platform/DisplayCheck.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <X11/Xlib.h>
 
@@ -61,4 +65,124 @@ QString displayProblem(std::chrono::milliseconds patience)
         return QStringLiteral("cannot open the X11 display %1. Start the trainer from a desktop session.")
             .arg(QString::fromLocal8Bit(display));
     return {};
+}
+
+struct DisplayWatch::State {
+    // A message as Qt logged it; its context's strings are Qt's own, for
+    // the whole run.
+    struct Held {
+        QtMsgType type;
+        const char* file;
+        int line;
+        const char* function;
+        const char* category;
+        QString message;
+    };
+
+    std::function<void(const QString&)> onProblem;
+    std::chrono::milliseconds patience;
+    QtMessageHandler previous = nullptr;
+    std::mutex mutex;
+    std::condition_variable startedOrDone;
+    bool isStarted = false;
+    std::vector<Held> held;
+    std::thread watchdog;
+
+    // Asks the display itself, now that Qt failed or is slow.
+    void checkDisplay() const
+    {
+        if (const QString problem = displayProblem(patience); !problem.isEmpty())
+            onProblem(problem);
+    }
+    void writeHeld()
+    {
+        std::vector<Held> messages;
+        {
+            const std::lock_guard lock(mutex);
+            messages.swap(held);
+        }
+        for (const Held& message : messages)
+            previous(message.type,
+                     QMessageLogContext(message.file, message.line, message.function, message.category),
+                     message.message);
+    }
+};
+
+namespace {
+
+// The watch that Qt's log goes through, one at a time; Qt's own threads log too.
+std::mutex g_watchedMutex;
+std::shared_ptr<DisplayWatch::State> g_watched;
+
+std::shared_ptr<DisplayWatch::State> watched()
+{
+    const std::lock_guard lock(g_watchedMutex);
+    return g_watched;
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const std::shared_ptr<DisplayWatch::State> state = watched();
+    if (!state)
+        return;
+    if (type == QtFatalMsg) {
+        // Qt gives up (and aborts once this returns): most likely no display.
+        state->checkDisplay();
+        state->writeHeld();
+        state->previous(type, context, message);
+        return;
+    }
+    std::unique_lock lock(state->mutex);
+    if (!state->isStarted) {
+        state->held.push_back({ type, context.file, context.line, context.function, context.category, message });
+        return;
+    }
+    lock.unlock();
+    state->previous(type, context, message);
+}
+
+} // namespace
+
+DisplayWatch::DisplayWatch(std::function<void(const QString& problem)> onProblem,
+                           std::chrono::milliseconds patience)
+{
+    if (headlessPlatform(qgetenv("QT_QPA_PLATFORM")) || qEnvironmentVariableIsEmpty("DISPLAY") || watched())
+        return;
+    m_state = std::make_shared<State>();
+    m_state->onProblem = std::move(onProblem);
+    m_state->patience = patience;
+    {
+        const std::lock_guard lock(g_watchedMutex);
+        g_watched = m_state;
+    }
+    m_state->previous = qInstallMessageHandler(holdMessage);
+    m_state->watchdog = std::thread([state = m_state] {
+        std::unique_lock lock(state->mutex);
+        if (state->startedOrDone.wait_for(lock, state->patience, [&] { return state->isStarted; }))
+            return;
+        lock.unlock();
+        state->checkDisplay();
+    });
+}
+
+DisplayWatch::~DisplayWatch() { started(); }
+
+void DisplayWatch::started()
+{
+    if (!m_state)
+        return;
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->isStarted = true;
+    }
+    m_state->startedOrDone.notify_all();
+    if (m_state->watchdog.joinable())
+        m_state->watchdog.join();
+    qInstallMessageHandler(m_state->previous);
+    m_state->writeHeld();
+    {
+        const std::lock_guard lock(g_watchedMutex);
+        g_watched.reset();
+    }
+    m_state.reset();
 }

@@ -115,7 +115,8 @@ void StartupTest::withoutADisplayTheProgramSaysSo_data()
 {
     QTest::addColumn<QString>("platform"); // empty: not set
     QTest::addColumn<QString>("waylandDisplay"); // empty: not set
-    QTest::addColumn<QString>("display"); // empty: not set; "silent": a display that never answers
+    // empty: not set; "silent": a display that never answers; "gone": one nobody listens on
+    QTest::addColumn<QString>("display");
     QTest::addColumn<QByteArray>("said");
     const QString unset;
     const QString noCompositor = QStringLiteral("jw-no-compositor");
@@ -126,6 +127,8 @@ void StartupTest::withoutADisplayTheProgramSaysSo_data()
         << QStringLiteral("wayland;xcb") << noCompositor << unset << QByteArray("DISPLAY is not set");
     QTest::newRow("a display that never answers")
         << unset << unset << QStringLiteral("silent") << QByteArray("cannot open the X11 display");
+    QTest::newRow("a display nobody listens on")
+        << unset << unset << QStringLiteral("gone") << QByteArray("cannot open the X11 display");
     QTest::newRow("Wayland named, a display that never answers")
         << QStringLiteral("wayland") << noCompositor << QStringLiteral("silent")
         << QByteArray("cannot open the X11 display");
@@ -147,8 +150,12 @@ void StartupTest::withoutADisplayTheProgramSaysSo()
     };
     set(QStringLiteral("QT_QPA_PLATFORM"), platform);
     set(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
-    set(QStringLiteral("DISPLAY"),
-        display == QLatin1String("silent") ? QString::fromLatin1(silent.display()) : display);
+    if (display == QLatin1String("silent"))
+        set(QStringLiteral("DISPLAY"), QString::fromLatin1(silent.display()));
+    else if (display == QLatin1String("gone"))
+        set(QStringLiteral("DISPLAY"), QString::fromLatin1(SilentDisplay().display()));
+    else
+        set(QStringLiteral("DISPLAY"), display);
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(JW_BINARY_DIR "/jianwufeihua"), {});

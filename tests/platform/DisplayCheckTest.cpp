@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -51,6 +52,8 @@ private slots:
     void chooseX11Platform();
     void displayProblem_data();
     void displayProblem();
+    void watchLooksOnlyWhenQtIsSlow_data();
+    void watchLooksOnlyWhenQtIsSlow();
 };
 
 void DisplayCheckTest::chooseX11Platform_data()
@@ -125,6 +128,50 @@ void DisplayCheckTest::displayProblem()
     QVERIFY2(clock.elapsed() < 5 * patience.count(), "the check waited far past its patience");
     if (!said.isEmpty())
         QVERIFY(said.contains(QString::fromLocal8Bit(value)));
+}
+
+void DisplayCheckTest::watchLooksOnlyWhenQtIsSlow_data()
+{
+    QTest::addColumn<bool>("startsInTime");
+    QTest::addColumn<QString>("problem"); // empty: none told
+    QTest::newRow("Qt starts within the patience") << true << QString();
+    QTest::newRow("Qt hangs on a display that never answers")
+        << false << QStringLiteral("cannot open the X11 display");
+}
+
+void DisplayCheckTest::watchLooksOnlyWhenQtIsSlow()
+{
+    // While Qt opens the display the watch opens no connection of its own;
+    // past its patience it looks at the display, and tells what it found.
+    QFETCH(bool, startsInTime);
+    QFETCH(QString, problem);
+    SilentDisplay display;
+    QVERIFY(!display.display().isEmpty());
+    Environment environment;
+    environment.set("QT_QPA_PLATFORM", "xcb");
+    environment.set("DISPLAY", display.display());
+    constexpr auto patience = std::chrono::milliseconds(300);
+    std::mutex mutex;
+    QString told;
+    DisplayWatch watch(
+        [&](const QString& said) {
+            const std::lock_guard lock(mutex);
+            told = said;
+        },
+        patience);
+    const auto toldNow = [&] {
+        const std::lock_guard lock(mutex);
+        return told;
+    };
+    if (startsInTime) {
+        watch.started();
+        QTest::qWait(4 * static_cast<int>(patience.count()));
+        QCOMPARE(display.connectionsTaken(), 0);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!toldNow().isEmpty(), 10 * static_cast<int>(patience.count()));
+        watch.started();
+    }
+    QVERIFY2(toldNow().contains(problem) && toldNow().isEmpty() == problem.isEmpty(), qPrintable(toldNow()));
 }
 
 QTEST_GUILESS_MAIN(DisplayCheckTest)

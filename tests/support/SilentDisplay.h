@@ -9,6 +9,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -37,6 +40,8 @@ public:
     }
     ~SilentDisplay()
     {
+        for (const int connection : m_taken)
+            ::close(connection);
         if (m_socket >= 0)
             ::close(m_socket);
     }
@@ -46,7 +51,19 @@ public:
     // The DISPLAY value that reaches it; empty when no number was free.
     QByteArray display() const { return m_display; }
 
+    // How many connections came so far; each is taken, and still never answered.
+    int connectionsTaken()
+    {
+        if (m_socket >= 0) {
+            ::fcntl(m_socket, F_SETFL, ::fcntl(m_socket, F_GETFL) | O_NONBLOCK);
+            for (int connection; (connection = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+                m_taken.push_back(connection);
+        }
+        return static_cast<int>(m_taken.size());
+    }
+
 private:
     int m_socket = -1;
     QByteArray m_display;
+    std::vector<int> m_taken;
 };
