@@ -19,7 +19,13 @@ ForegroundKeeper::ForegroundKeeper(MainWindow& window, DrillState& state, Window
     , m_state(state)
     , m_windowSystem(windowSystem)
 {
+    m_windowSystem.onForegroundChange = [this] {
+        m_window.控制帮助时钟.wake();
+        m_window.窗口置顶时钟.wake();
+    };
 }
+
+ForegroundKeeper::~ForegroundKeeper() { m_windowSystem.onForegroundChange = nullptr; }
 
 bool ForegroundKeeper::isTrainerWindow(std::uint64_t window)
 {
@@ -34,8 +40,12 @@ void ForegroundKeeper::keeperTick()
 {
     if (!m_windowSystem.available())
         return;
-    if (isTrainerWindow(m_windowSystem.foregroundWindow()))
+    if (isTrainerWindow(m_windowSystem.foregroundWindow())) {
+        // Nothing to win back until another window comes in front.
+        if (m_windowSystem.reportsForegroundChanges())
+            m_window.窗口置顶时钟.rest();
         return;
+    }
     const WindowSystem::WindowId trainer = m_window.nativeHandle();
     m_windowSystem.bringToTop(trainer);
     const QPoint corner = m_window.outerTopLeft();
@@ -56,17 +66,22 @@ void ForegroundKeeper::helpWatchTick()
     if (m_state.foregroundTitle == viewerTitle) {
         m_window.setWindowVisible(false);
         m_window.窗口置顶时钟.setPeriod(0);
-        return;
+    } else {
+        m_window.窗口置顶时钟.setPeriod(TimerPeriods::keeperMs);
+        m_window.setWindowVisible(true);
+        m_window.setAlwaysOnTop(true);
     }
-    m_window.窗口置顶时钟.setPeriod(TimerPeriods::keeperMs);
-    m_window.setWindowVisible(true);
-    m_window.setAlwaysOnTop(true);
+    // All is as this tick wants it until the foreground, its title or the
+    // window's always-on-top state changes, or the keeper is paused.
+    if (m_windowSystem.reportsForegroundChanges())
+        m_window.控制帮助时钟.rest();
 }
 
 void pauseKeeper(MainWindow& window)
 {
     window.窗口置顶时钟.setPeriod(0);
     window.setAlwaysOnTop(false);
+    window.控制帮助时钟.wake();
 }
 
 void resumeKeeper(MainWindow& window)

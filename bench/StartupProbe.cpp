@@ -8,7 +8,8 @@
 //   cpu    the CPU time of all the program's threads at its first paint,
 // then, one second after the map, its resident memory (VmRSS, RssAnon,
 // RssFile, Pss), and with --idle the CPU time it spends over that many
-// seconds after the keys of --keys (one "a" unless told) are typed into it.
+// seconds after the keys of --keys (one "a" unless told, "" for none) are
+// typed into it, and how often its threads woke meanwhile.
 // Prints one line of name=value pairs and ends the program.
 //   startup_probe [--settle ms] [--idle seconds] [--keys "keysym ..."] -- program [args...]
 #include <X11/Xatom.h>
@@ -57,6 +58,27 @@ double processCpuMs(pid_t pid)
         unsigned long long onCpuNs = 0;
         if (stat >> onCpuNs)
             total += double(onCpuNs) / 1e6;
+    }
+    closedir(dir);
+    return total;
+}
+
+// How often the threads of the process have been put on a CPU so far (the
+// scheduler's count, the third figure of schedstat): each time one woke.
+long long processWakeUps(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    long long total = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long onCpuNs = 0, waitingNs = 0, runs = 0;
+        if (stat >> onCpuNs >> waitingNs >> runs)
+            total += static_cast<long long>(runs);
     }
     closedir(dir);
     return total;
@@ -261,9 +283,12 @@ int main(int argc, char** argv)
         }
         sleep(1);
         const double before = processCpuMs(pid);
+        const long long wakeUpsBefore = processWakeUps(pid);
         sleep(static_cast<unsigned>(idleSeconds));
         const double after = processCpuMs(pid);
-        line << " idle_cpu_ms=" << (after - before) << " idle_s=" << idleSeconds;
+        const long long wakeUpsAfter = processWakeUps(pid);
+        line << " idle_cpu_ms=" << (after - before) << " idle_wakeups=" << (wakeUpsAfter - wakeUpsBefore)
+             << " idle_s=" << idleSeconds;
     }
 
     kill(pid, SIGTERM);

@@ -47,6 +47,14 @@ bool displayAnswers(const QByteArray& display, std::chrono::milliseconds patienc
 
 void chooseX11Platform()
 {
+    // Drawn through shared memory, each repaint of a place drawn before
+    // (the clock's labels, every second) first waits until the server has
+    // read the last picture: a round trip that wakes the program twice more.
+    // The window's repaints are small; sent in the drawing request itself
+    // they need no wait, and start-up is no slower. A learner's own setting
+    // stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (headlessPlatform(platform) || (platform.startsWith(x11Platform) && !platform.contains(';')))
         return;

@@ -10,7 +10,8 @@
 // The keeper and the help watch work through X11 only, so the trainer asks
 // Qt for its X11 platform whatever QT_QPA_PLATFORM names (wayland, for one:
 // on a Wayland desktop XWayland serves). Qt's headless platforms, offscreen
-// and minimal, are left as asked. Call before Qt starts.
+// and minimal, are left as asked. It draws without shared memory, so that a
+// repaint never waits for the server. Call before Qt starts.
 void chooseX11Platform();
 
 // Why the trainer cannot open its window here, in words for the learner's

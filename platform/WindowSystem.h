@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,14 @@ public:
 
     // The window that has the keyboard focus at top level; 0 when none.
     virtual WindowId foregroundWindow() = 0;
+    // Whether onForegroundChange hears of every change of what the last
+    // foregroundWindow() answered, of that window's title, and of the
+    // always-on-top state last asked about; where it does not (no window
+    // manager that names the active window), they are to be asked again.
+    virtual bool reportsForegroundChanges() = 0;
+    // Called on the GUI thread, after the window system's report, when any
+    // of those may have changed; several reports close together make one call.
+    std::function<void()> onForegroundChange;
     // The window's title as GBK; empty when it has none or is no window.
     virtual Text windowTitle(WindowId window) = 0;
     // The process that owns the window, or 0 when it does not say.

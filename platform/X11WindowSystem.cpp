@@ -219,14 +219,21 @@ bool X11WindowSystem::nativeEventFilter(const QByteArray& eventType, void* messa
     case XCB_PROPERTY_NOTIFY: {
         const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
         m_known.erase({ change->window, change->atom });
-        if (change->atom == m_atoms.netWmName || change->atom == XA_WM_NAME)
+        const bool title = change->atom == m_atoms.netWmName || change->atom == XA_WM_NAME;
+        if (title)
             m_titles.erase(change->window);
         if (change->atom == m_atoms.netWmState)
             m_onTopAsked.erase(change->window);
+        if ((change->window == m_root && change->atom == m_atoms.netActiveWindow)
+            || (change->window == m_front.window && title)
+            || (change->window == m_stateWindow.window && change->atom == m_atoms.netWmState))
+            tellForegroundChange();
         break;
     }
     case XCB_DESTROY_NOTIFY: {
         const auto* end = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (end->window == m_front.window)
+            tellForegroundChange();
         forget(end->window);
         for (Watch* slot : { &m_front, &m_stateWindow }) {
             if (slot->window == end->window)
@@ -238,6 +245,21 @@ bool X11WindowSystem::nativeEventFilter(const QByteArray& eventType, void* messa
         break;
     }
     return false; // Qt handles every event as before
+}
+
+void X11WindowSystem::tellForegroundChange()
+{
+    if (std::exchange(m_changeToTell, true))
+        return;
+    // Not from inside Qt's event handling: the listener may show and hide windows.
+    QMetaObject::invokeMethod(
+        &m_changeTeller,
+        [this] {
+            m_changeToTell = false;
+            if (onForegroundChange)
+                onForegroundChange();
+        },
+        Qt::QueuedConnection);
 }
 
 bool X11WindowSystem::watched(WindowId window) const
@@ -365,7 +387,15 @@ WindowSystem::WindowId X11WindowSystem::foregroundWindow()
     }
     const WindowId front = named ? active.front() : focusedClient();
     watch(m_front, front);
+    m_frontHeard = m_front.window == front;
     return front;
+}
+
+bool X11WindowSystem::reportsForegroundChanges()
+{
+    // The input focus moves unreported; the active window, its title and
+    // the state of a window asked about are reported while watched.
+    return m_display && !m_askingFocus && m_frontHeard;
 }
 
 WindowSystem::WindowId X11WindowSystem::focusedClient()

@@ -5,6 +5,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QObject>
 
 #include <array>
 #include <map>
@@ -24,14 +25,15 @@ struct _XDisplay;
 // order, client messages to the window manager), never waits for another
 // program, and survives windows that vanish half-way.
 //
-// The help watch asks for the foreground window and its title ten times a
-// second, and nearly always the answer is the one of the last tick. So the
-// properties of the root window, of the foreground window and of the window
-// whose always-on-top state is asked are kept as last read, and forgotten
-// when the server reports that they changed (PropertyNotify, DestroyNotify,
-// seen through Qt's event stream): asking again while nothing changed costs
-// no request to the server. One instance per program: it adds to the event
-// masks of Qt's own connection.
+// The help watch and the keeper ask for the foreground window and its title,
+// and nearly always the answer is the one they had last. So the properties
+// of the root window, of the foreground window and of the window whose
+// always-on-top state is asked are kept as last read, and forgotten when the
+// server reports that they changed (PropertyNotify, DestroyNotify, seen
+// through Qt's event stream): asking again while nothing changed costs no
+// request to the server, and the same reports tell onForegroundChange, so
+// that nobody needs to ask while nothing changes. One instance per program:
+// it adds to the event masks of Qt's own connection.
 class X11WindowSystem : public WindowSystem, private QAbstractNativeEventFilter {
 public:
     // Takes Qt's display; without one (offscreen platform, no X server)
@@ -43,6 +45,7 @@ public:
 
     bool available() const override;
     WindowId foregroundWindow() override;
+    bool reportsForegroundChanges() override;
     Text windowTitle(WindowId window) override;
     std::int64_t windowProcess(WindowId window) override;
     std::vector<WindowId> windowsTitled(const Text& title) override;
@@ -74,6 +77,8 @@ private:
     };
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // Calls onForegroundChange once the events now queued are handled.
+    void tellForegroundChange();
     bool watched(WindowId window) const;
     void watch(Watch& slot, WindowId window);
     void unwatch(Watch& slot);
@@ -112,6 +117,9 @@ private:
     // Whether the foreground comes from the input focus, for want of an
     // active window named by a window manager.
     bool m_askingFocus = false;
+    // Whether the changes of the last foreground window are heard: it is
+    // watched, or there was none.
+    bool m_frontHeard = false;
     // What was last read of the watched windows' properties; nothing for a
     // property the window does not have.
     std::map<std::pair<WindowId, unsigned long>, std::optional<Property>> m_known;
@@ -137,4 +145,7 @@ private:
     bool m_hasXTest = false;
     // The window whose frame the manager was asked for ahead of its map.
     WindowId m_frameAskedFor = 0;
+    // Owns the queued call of onForegroundChange, which goes with it.
+    QObject m_changeTeller;
+    bool m_changeToTell = false;
 };

@@ -509,8 +509,8 @@ void MainWindow::setAlwaysOnTop(bool onTop)
     m_alwaysOnTop = onTop;
     if (!m_windowSystem.available())
         return;
-    // The help watch asks ten times a second: the window system hears a
-    // change, or a setting that something else took from the shown window.
+    // The help watch asks at every tick: the window system hears a change,
+    // or a setting that something else took from the shown window.
     if (changed || (onTop && isVisible() && !m_windowSystem.isAlwaysOnTop(nativeHandle())))
         m_windowSystem.setAlwaysOnTop(nativeHandle(), onTop);
 }

@@ -28,6 +28,8 @@ private slots:
     void helpWatchKeepsAlwaysOnTop_data();
     void helpWatchKeepsAlwaysOnTop();
     void timeUpBoxStaysAnswerable();
+    void watchesRestWhileTheDesktopReports_data();
+    void watchesRestWhileTheDesktopReports();
     void nothingWithoutAWindowSystem();
 
 private:
@@ -158,6 +160,51 @@ void ForegroundKeeperTest::timeUpBoxStaysAnswerable()
     f->tickSessionClock(300);
     QCOMPARE(f->messageBox.shown.size(), std::size_t(1));
     QVERIFY(f->desktop.clicks.empty());
+}
+
+void ForegroundKeeperTest::watchesRestWhileTheDesktopReports_data()
+{
+    QTest::addColumn<bool>("reports");
+    QTest::addColumn<quint64>("front");
+    QTest::addColumn<std::string>("title");
+    QTest::addColumn<bool>("keeperRests");
+    QTest::newRow("trainer in front") << true << quint64(mainWindow) << std::string() << true;
+    // The keeper goes on clicking until the trainer is back in front.
+    QTest::newRow("another window") << true << quint64(otherWindow) << std::string("xterm") << false;
+    QTest::newRow("no window at all") << true << quint64(0) << std::string() << false;
+    // The keeper is stopped, not resting.
+    QTest::newRow("the help viewer") << true << quint64(otherWindow) << gbk("使 用 说 明") << false;
+    QTest::newRow("a desktop that tells nothing") << false << quint64(mainWindow) << std::string() << false;
+}
+
+// Where the desktop reports its changes, a tick that left all as it should
+// be lets its timer rest, and the next report (or a pause of the keeper,
+// which the help watch must undo) wakes it.
+void ForegroundKeeperTest::watchesRestWhileTheDesktopReports()
+{
+    QFETCH(bool, reports);
+    QFETCH(quint64, front);
+    QFETCH(std::string, title);
+    QFETCH(bool, keeperRests);
+    MainWindow& w = f->window();
+    w.窗口置顶时钟.setPeriod(1000);
+    w.控制帮助时钟.setPeriod(100);
+    f->desktop.reportsChanges = reports;
+    f->desktop.front = front == mainWindow ? w.nativeHandle() : front;
+    f->desktop.frontTitle = title;
+
+    f->trainer->keeper().helpWatchTick();
+    f->trainer->keeper().keeperTick();
+    QCOMPARE(w.控制帮助时钟.resting(), reports);
+    QCOMPARE(w.窗口置顶时钟.resting(), keeperRests);
+
+    f->desktop.tellChange();
+    QVERIFY(!w.控制帮助时钟.resting());
+    QVERIFY(!w.窗口置顶时钟.resting());
+
+    f->trainer->keeper().helpWatchTick();
+    pauseKeeper(w);
+    QVERIFY(!w.控制帮助时钟.resting());
 }
 
 void ForegroundKeeperTest::nothingWithoutAWindowSystem()

@@ -160,6 +160,7 @@ private:
     // Mouse presses that reach the trainer's window, in screen pixels.
     std::unique_ptr<EventRecorder<QPoint>> m_presses;
     int m_keeperTicks = 0;
+    int m_helpWatchTicks = 0;
     std::vector<std::unique_ptr<QProcess>> m_others;
     std::vector<Window> m_covers;
 };
@@ -203,10 +204,16 @@ void KeeperX11Test::init()
     m_trainer = std::make_unique<Trainer>(
         PlatformServices { *m_windows, m_messageBox, m_wait, *m_shell, m_random, [this] { return m_nowMs; }, {} });
     m_keeperTicks = 0;
+    m_helpWatchTicks = 0;
     auto keeperTick = window().窗口置顶时钟.onTick;
     window().窗口置顶时钟.onTick = [this, keeperTick] {
         ++m_keeperTicks;
         keeperTick();
+    };
+    auto helpWatchTick = window().控制帮助时钟.onTick;
+    window().控制帮助时钟.onTick = [this, helpWatchTick] {
+        ++m_helpWatchTicks;
+        helpWatchTick();
     };
     m_trainer->start();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
@@ -505,8 +512,10 @@ void KeeperX11Test::coveredClickPointGetsNoClick()
     releaseWatches();
 
     QTRY_COMPARE(activeWindow(), trainerId());
+    // The keeper has looked since: it ticked, or rests after the tick that
+    // found the trainer in front.
     const int ticksBefore = m_keeperTicks;
-    QTRY_VERIFY(m_keeperTicks > ticksBefore); // one more tick that found the trainer in front
+    QTRY_VERIFY(m_keeperTicks > ticksBefore || window().窗口置顶时钟.resting());
     QVERIFY2(stackIndex(m_covers.back()) > stackIndex(trainerId()), "the cover stayed over the click point");
     QCOMPARE(pointer(), parkedPointer);
     QVERIFY(m_presses->seen.empty());
@@ -540,7 +549,8 @@ void KeeperX11Test::alwaysOnTopComesBack()
 }
 
 // With the trainer in front and nothing else happening, neither the help
-// watch nor the keeper sends the X server anything.
+// watch nor the keeper ticks, nor sends the X server anything: the trainer
+// sleeps until the desktop changes.
 void KeeperX11Test::guardingCostsNoRequest()
 {
     // The count is of the connection Qt shares with the window system: a
@@ -549,11 +559,14 @@ void KeeperX11Test::guardingCostsNoRequest()
     QApplication::setCursorFlashTime(0);
     const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
     Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
-    QTest::qWait(TimerPeriods::keeperMs);
+    // Each watch's last tick found all as it should be.
+    QTRY_VERIFY(window().窗口置顶时钟.resting() && window().控制帮助时钟.resting());
     const unsigned long before = NextRequest(display);
     const int keeperTicksBefore = m_keeperTicks;
+    const int helpWatchTicksBefore = m_helpWatchTicks;
     QTest::qWait(TimerPeriods::keeperMs + 2 * TimerPeriods::helpWatchMs);
-    QVERIFY(m_keeperTicks > keeperTicksBefore);
+    QCOMPARE(m_keeperTicks, keeperTicksBefore);
+    QCOMPARE(m_helpWatchTicks, helpWatchTicksBefore);
     QCOMPARE(NextRequest(display), before);
     QCOMPARE(activeWindow(), trainerId());
     QVERIFY(keptAbove(trainerId()));

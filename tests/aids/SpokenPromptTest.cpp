@@ -58,6 +58,9 @@ void SpokenPromptTest::checkedTickSpeaksTheItem()
 void SpokenPromptTest::checkingSpeaksAtTheNextTick()
 {
     PromptFixture f;
+    // Unchecked, the timer rests after its first tick: the program sleeps
+    // until the box is checked.
+    QTRY_VERIFY_WITH_TIMEOUT(f.window().发音时钟.resting(), 2500);
     QTest::mouseClick(f.window().控制发音选择框.widget(), Qt::LeftButton, {}, QPoint(6, 10));
     QVERIFY(f.window().控制发音选择框.checked());
     QTRY_VERIFY(f.engineInPlace());

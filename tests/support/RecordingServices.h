@@ -43,6 +43,13 @@ public:
     std::function<void()> onForegroundQuery;
     // Runs when the trainer asks for its frame ahead of the map.
     std::function<void(WindowId)> onFrameAsked;
+    // Whether the desktop reports its changes (tellChange()) or is to be asked.
+    bool reportsChanges = false;
+    void tellChange()
+    {
+        if (onForegroundChange)
+            onForegroundChange();
+    }
 
     bool available() const override { return isAvailable; }
     WindowId foregroundWindow() override
@@ -52,6 +59,7 @@ public:
             onForegroundQuery();
         return front;
     }
+    bool reportsForegroundChanges() override { return reportsChanges; }
     Text windowTitle(WindowId window) override { return window == front ? frontTitle : Text(); }
     std::int64_t windowProcess(WindowId window) override { return window == front ? frontProcess : 0; }
     std::vector<WindowId> windowsTitled(const Text& title) override

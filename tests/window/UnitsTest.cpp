@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,9 @@ private slots:
     void timerPeriods_data();
     void timerPeriods();
     void timersShareWakeUps();
+    void timerWokenTicksOnItsBeat();
+    void timerRest_data();
+    void timerRest();
     void wordStoreSlicesBytes_data();
     void wordStoreSlicesBytes();
     void wordStoreRaisesContentChanged();
@@ -147,6 +151,65 @@ void UnitsTest::timersShareWakeUps()
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     QVERIFY2(sharedInARow(), "the slower timer's last ticks woke the program on their own");
+}
+
+void UnitsTest::timerWokenTicksOnItsBeat()
+{
+    constexpr int period = 200;
+    TimerUnit timer;
+    int ticks = 0;
+    timer.onTick = [&] {
+        ++ticks;
+        timer.rest();
+    };
+    QElapsedTimer since;
+    timer.setPeriod(period);
+    since.start();
+    QTRY_COMPARE(ticks, 1);
+    QVERIFY(timer.resting());
+    QTest::qWait(period * 3 / 2);
+    QCOMPARE(ticks, 1);
+    timer.wake();
+    // The next tick is the one the timer would have had had it never rested,
+    // not a full period after the wake: within a coarse timer's slack of a
+    // multiple of the period from its start.
+    const int intoBeat = static_cast<int>((since.elapsed() + timer.remainingMs()) % period);
+    QVERIFY2(std::min(intoBeat, period - intoBeat) <= period / 20 + 2,
+             qPrintable(QStringLiteral("%1 ms off the beat").arg(intoBeat)));
+    QTRY_COMPARE(ticks, 2);
+}
+
+void UnitsTest::timerRest_data()
+{
+    QTest::addColumn<int>("written"); // the period written while resting; -1 for none
+    QTest::addColumn<bool>("resting");
+    QTest::addColumn<bool>("ticks"); // within two periods, woken or not
+    QTest::newRow("left alone") << -1 << true << false;
+    QTest::newRow("the same period again") << 100 << true << false;
+    QTest::newRow("a new period") << 150 << false << true;
+    QTest::newRow("stopped") << 0 << false << false;
+}
+
+void UnitsTest::timerRest()
+{
+    QFETCH(int, written);
+    QFETCH(bool, resting);
+    QFETCH(bool, ticks);
+    TimerUnit timer(100);
+    int seen = 0;
+    timer.onTick = [&] { ++seen; };
+    timer.rest();
+    QVERIFY(timer.resting());
+    QCOMPARE(timer.remainingMs(), -1);
+    if (written >= 0)
+        timer.setPeriod(written);
+    QCOMPARE(timer.resting(), resting);
+    QTest::qWait(300);
+    QCOMPARE(seen > 0, ticks);
+    // A stopped timer stays stopped, woken or not; a running one is not put back.
+    timer.wake();
+    QCOMPARE(timer.resting(), false);
+    QCOMPARE(timer.remainingMs() >= 0, timer.period() > 0);
 }
 
 void UnitsTest::wordStoreSlicesBytes_data()
