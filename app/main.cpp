@@ -107,8 +107,13 @@ int main(int, char* argv[])
     QtEventWait wait;
     DesktopShell shell(windowSystem);
     RandomDraw random;
-    Trainer trainer(PlatformServices { windowSystem, messageBox, wait, shell, random, systemMonotonicMs,
-                                       [] { return SpeechModule::makeEngine(); } });
+    Trainer trainer(PlatformServices { .windowSystem = windowSystem,
+                                       .messageBox = messageBox,
+                                       .wait = wait,
+                                       .shell = shell,
+                                       .random = random,
+                                       .clock = systemMonotonicMs,
+                                       .makeSpeechEngine = [] { return SpeechModule::makeEngine(); } });
     trainer.onQuit = [] { QApplication::exit(0); };
     endSignals.onEnd = [&trainer] { trainer.quitProgram(); };
     trainer.start();

@@ -50,8 +50,13 @@ BenchTrainer::BenchTrainer(std::size_t wordFileBytes, WordFileForm form)
     QDir::setCurrent(m_folder.path());
     // No word list of the learner's own takes the file's place.
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("own"))));
-    m_trainer = std::make_unique<Trainer>(
-        PlatformServices { m_desktop, m_messageBox, m_wait, m_shell, m_random, systemMonotonicMs, nullptr });
+    m_trainer = std::make_unique<Trainer>(PlatformServices { .windowSystem = m_desktop,
+                                                             .messageBox = m_messageBox,
+                                                             .wait = m_wait,
+                                                             .shell = m_shell,
+                                                             .random = m_random,
+                                                             .clock = systemMonotonicMs,
+                                                             .makeSpeechEngine = nullptr });
     m_trainer->start();
     QCoreApplication::processEvents();
     m_ready = !window().显示文字透明标签.caption().empty();

@@ -201,8 +201,13 @@ void KeeperX11Test::cleanupTestCase()
 void KeeperX11Test::init()
 {
     m_shell = std::make_unique<DesktopShell>(*m_windows, QStringLiteral(JW_BINARY_DIR));
-    m_trainer = std::make_unique<Trainer>(
-        PlatformServices { *m_windows, m_messageBox, m_wait, *m_shell, m_random, [this] { return m_nowMs; }, {} });
+    m_trainer = std::make_unique<Trainer>(PlatformServices { .windowSystem = *m_windows,
+                                                             .messageBox = m_messageBox,
+                                                             .wait = m_wait,
+                                                             .shell = *m_shell,
+                                                             .random = m_random,
+                                                             .clock = [this] { return m_nowMs; },
+                                                             .makeSpeechEngine = {} });
     m_keeperTicks = 0;
     m_helpWatchTicks = 0;
     auto keeperTick = window().窗口置顶时钟.onTick;

@@ -41,8 +41,13 @@ void StartupTest::createdEventRunsBeforeTheWindowShows()
 {
     TrainerFixture f;
     f.writeFile("单字.txt", gbk("中"));
-    f.trainer = std::make_unique<Trainer>(
-        PlatformServices { f.desktop, f.messageBox, f.wait, f.shell, f.random, f.clock, nullptr });
+    f.trainer = std::make_unique<Trainer>(PlatformServices { .windowSystem = f.desktop,
+                                                             .messageBox = f.messageBox,
+                                                             .wait = f.wait,
+                                                             .shell = f.shell,
+                                                             .random = f.random,
+                                                             .clock = f.clock,
+                                                             .makeSpeechEngine = nullptr });
     MainWindow& w = f.window();
     // The timers that run from creation already do, before the created event.
     QCOMPARE(w.发音时钟.period(), 2000);

@@ -79,8 +79,13 @@ public:
     // Creates the trainer and runs its created event; shows the window when asked.
     void start(bool show = true)
     {
-        trainer = std::make_unique<Trainer>(
-            PlatformServices { desktop, messageBox, wait, shell, random, clock, makeSpeechEngine });
+        trainer = std::make_unique<Trainer>(PlatformServices { .windowSystem = desktop,
+                                                               .messageBox = messageBox,
+                                                               .wait = wait,
+                                                               .shell = shell,
+                                                               .random = random,
+                                                               .clock = clock,
+                                                               .makeSpeechEngine = makeSpeechEngine });
         if (show) {
             trainer->start();
             QVERIFY(QTest::qWaitForWindowExposed(&window()));
