@@ -4,6 +4,7 @@
 #include "tests/support/SilentDisplay.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
+#include "window/TimerPeriods.h"
 
 #include <QProcess>
 #include <QTimer>
@@ -50,7 +51,7 @@ void StartupTest::createdEventRunsBeforeTheWindowShows()
                                                              .makeSpeechEngine = nullptr });
     MainWindow& w = f.window();
     // The timers that run from creation already do, before the created event.
-    QCOMPARE(w.发音时钟.period(), 2000);
+    QCOMPARE(w.发音时钟.period(), TimerPeriods::speechMs);
     QCOMPARE(f.state().itemBytes, 0);
     bool visibleDuringCreated = true;
     const auto created = w.onCreated;

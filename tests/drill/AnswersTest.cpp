@@ -4,6 +4,7 @@
 #include "drill/WordSets.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TrainerFixture.h"
+#include "window/TimerPeriods.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -60,7 +61,7 @@ void AnswersTest::firstCharacterOfAWordJudgesNothing()
     QCOMPARE(w.错误数标签.caption(), Text());
     f->type(QStringLiteral("空"));
     QVERIFY(w.输入判断图片框.visible());
-    QCOMPARE(w.计数时钟.period(), 1);
+    QCOMPARE(w.计数时钟.period(), TimerPeriods::countingMs);
 }
 
 void AnswersTest::correctAnswerCountsAndMovesOn()

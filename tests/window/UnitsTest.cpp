@@ -511,7 +511,7 @@ void UnitsTest::templateStartsAsDrawn()
              &w.小写透明标签, &w.大写透明标签, &w.小写字母透明标签, &w.大写字母透明标签, &w.载入字词编辑框 })
         QVERIFY(!hidden->visible());
     QVERIFY(!w.载入字词编辑框.enabled());
-    QCOMPARE(w.发音时钟.period(), 2000);
+    QCOMPARE(w.发音时钟.period(), TimerPeriods::speechMs);
     QCOMPARE(w.控制帮助时钟.period(), TimerPeriods::helpWatchMs);
     QCOMPARE(w.窗口置顶时钟.period(), TimerPeriods::keeperMs);
     QCOMPARE(w.计时时钟.period(), 0);
