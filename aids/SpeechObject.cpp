@@ -14,9 +14,8 @@
 #include <utility>
 
 namespace {
-// Rate 0 speaks at espeak-ng's default speed; every step up multiplies the
+// Rate 0 speaks at the engine's normal speed; every step up multiplies the
 // speed by the tenth root of 3, so 10 is three times and -10 a third of it.
-constexpr double normalWordsPerMinute = 175.0;
 constexpr double speedupOverTenSteps = 3.0;
 constexpr double stepsPerSpeedup = 10.0;
 
@@ -46,10 +45,10 @@ void chooseChineseVoice(SpeechEngine& engine)
     qCInfo(speechLog, "no Chinese voice among %zu: the default voice speaks", voices.size());
 }
 
-int wordsPerMinuteAt(int rate)
+int wordsPerMinuteAt(const SpeechEngine& engine, int rate)
 {
     return static_cast<int>(
-        std::lround(normalWordsPerMinute * std::pow(speedupOverTenSteps, rate / stepsPerSpeedup)));
+        std::lround(engine.normalWordsPerMinute() * std::pow(speedupOverTenSteps, rate / stepsPerSpeedup)));
 }
 } // namespace
 
@@ -126,7 +125,7 @@ void SpeechObject::adoptStartedEngine()
     }
     for (const Request& request : waiting) {
         if (request.isRate)
-            m_engine->setWordsPerMinute(request.wordsPerMinute);
+            m_engine->setWordsPerMinute(wordsPerMinuteAt(*m_engine, request.rate));
         else
             m_engine->speak(request.utf8);
     }
@@ -138,9 +137,9 @@ bool SpeechObject::setSpeakingRate(int rate)
     if (isEmpty() || rate < slowestRate || rate > fastestRate)
         return false;
     if (m_engine)
-        return m_engine->setWordsPerMinute(wordsPerMinuteAt(rate));
+        return m_engine->setWordsPerMinute(wordsPerMinuteAt(*m_engine, rate));
     start();
-    m_waiting.push_back({ true, wordsPerMinuteAt(rate), {} });
+    m_waiting.push_back({ true, rate, {} });
     return true;
 }
 

@@ -67,7 +67,7 @@ private:
     // A request made while the engine starts: a rate or a text.
     struct Request {
         bool isRate = false;
-        int wordsPerMinute = 0;
+        int rate = 0;
         std::string utf8;
     };
 

@@ -190,6 +190,8 @@ bool EspeakSpeechEngine::selectVoice(const std::string& name)
     return espeak_ng_SetVoiceByName(name.c_str()) == ENS_OK;
 }
 
+int EspeakSpeechEngine::normalWordsPerMinute() const { return espeakRATE_NORMAL; }
+
 bool EspeakSpeechEngine::setWordsPerMinute(int wordsPerMinute)
 {
     const int accepted = std::clamp(wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM);

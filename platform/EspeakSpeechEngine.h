@@ -39,6 +39,7 @@ public:
     bool selectVoice(const std::string& name) override;
     // Clamped to the speeds espeak-ng accepts.
     bool setWordsPerMinute(int wordsPerMinute) override;
+    int normalWordsPerMinute() const override;
     int wordsPerMinute() const override;
     bool speak(const std::string& utf8) override;
 

@@ -22,6 +22,8 @@ public:
     // Words per minute.
     virtual bool setWordsPerMinute(int wordsPerMinute) = 0;
     virtual int wordsPerMinute() const = 0;
+    // The engine's own normal speed, which it speaks at until told otherwise.
+    virtual int normalWordsPerMinute() const = 0;
     // Queues a UTF-8 text behind anything not yet spoken and returns at once.
     virtual bool speak(const std::string& utf8) = 0;
 };

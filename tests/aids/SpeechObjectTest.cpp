@@ -53,8 +53,9 @@ public:
     }
     int wordsPerMinute() const override
     {
-        return m_log.wordsPerMinute.empty() ? 175 : m_log.wordsPerMinute.back();
+        return m_log.wordsPerMinute.empty() ? normalWordsPerMinute() : m_log.wordsPerMinute.back();
     }
+    int normalWordsPerMinute() const override { return 175; }
     bool speak(const std::string& utf8) override
     {
         m_log.spoken.push_back(utf8);

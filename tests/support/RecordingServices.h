@@ -164,6 +164,7 @@ public:
         return true;
     }
     int wordsPerMinute() const override { return m_wpm; }
+    int normalWordsPerMinute() const override { return normalWpm; }
     bool speak(const std::string& utf8) override
     {
         log->push_back("speak " + utf8);
@@ -171,7 +172,8 @@ public:
     }
 
 private:
-    int m_wpm = 175;
+    static constexpr int normalWpm = 175;
+    int m_wpm = normalWpm;
 };
 
 // Handles queued events for a while, timer ticks included.
