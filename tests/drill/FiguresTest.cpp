@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The session clock's figures worked out of plain numbers: the worked
-// examples of the drill's description, and the edges of cutting off.
+// The session clock's figures worked out of plain numbers: the time as
+// "12 分 35 秒", 2 right and 1 wrong giving 66 % and 3 in 7 seconds a speed
+// of 25 (cut off, never rounded), no answers giving 0 %, and a quotient that
+// double precision leaves just under a whole number counted as that number.
 #include "drill/Figures.h"
 #include "tests/support/TestText.h"
 
