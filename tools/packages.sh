@@ -51,7 +51,6 @@ test_packages=(
   appstream desktop-file-utils dpkg-dev file lintian
   qt6-gtk-platformtheme adwaita-qt6
   clang libclang-rt-14-dev clang-format
-  mutter kwin-x11 kwin-style-breeze
 )
 tools_packages=(
   python3 python3-jieba unicode-data
