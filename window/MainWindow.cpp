@@ -63,8 +63,7 @@ QByteArray resource(const char* path)
 
 QPixmap flower() { return QPixmap(QStringLiteral(":/pictures/flower.ico")); }
 
-// The template's face, of the program's palette: the desktop's may be
-// in force still while the units are made.
+// The template's face: the window colour of the program's palette.
 const QColor faceColour() { return ControlTheme::palette().color(QPalette::Window); }
 
 constexpr Qt::Alignment leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
