@@ -31,12 +31,15 @@ QLabel* CaptionUnit::label() const { return static_cast<QLabel*>(widget()); }
 
 void CaptionUnit::setCaption(const Text& caption)
 {
+    // The clock and the counts write their captions again and again, mostly
+    // unchanged: only a change reaches the label and assistive technology.
+    const bool changed = !m_written || caption != m_caption;
+    if (!changed && !announces())
+        return;
     const QString shown = oneLine(toQString(caption));
     if (visible())
         announce(shown);
-    // The clock and the counts write their captions again and again, mostly
-    // unchanged: only a change reaches the label and assistive technology.
-    if (m_written && caption == m_caption)
+    if (!changed)
         return;
     m_written = true;
     m_caption = caption;

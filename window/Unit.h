@@ -54,6 +54,7 @@ public:
 
 protected:
     static void setColours(QWidget* widget, QColor text, QColor background);
+    bool announces() const { return m_announcer != nullptr; }
     void announce(const QString& text) const;
 
 private:

@@ -525,6 +525,12 @@ def accessible_actions(program):
         session.wait_for("the clock started again", lambda: session.clock() is not None)
 
 
+def about_text(program):
+    """The About file beside the program, as the box shows it."""
+    with open(os.path.join(os.path.dirname(program), "内容", "关于.txt"), encoding="gbk") as f:
+        return f.read().strip()
+
+
 def screen_reader(program):
     """A real Orca: the first item, a correct answer, a wrong answer and a mode switch are each said once,
     as one utterance, while the focus stays in the input box; it prints what Orca said."""
@@ -560,6 +566,11 @@ def screen_reader(program):
         session.click(radio(1))
         select_mode(session, 1)
         said_once("mode switch", f"{radio(1)} 单选按钮 已选中，{session.caption('当前字词')}")
+        # A message box ("时间到了！" is one) is said with its text.
+        session.choose_menu_item("帮助", "关于")
+        orca.wait_to_say(about_text(program).splitlines()[-1].strip())
+        heard.append(("message box", orca.settle()))
+        session.key("Return")
         for what, spoken in heard:
             print(f"{what}:")
             for line in spoken:

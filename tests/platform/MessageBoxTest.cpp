@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real message box: its title, its one OK button, and a text of any
-// length in a box that fits the screen, shown whole or cut short with a mark.
+// length in a box that fits the screen, shown whole or cut short with a mark,
+// and told to a screen reader as it is shown.
 #include "platform/QtMessageBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -69,6 +71,8 @@ struct Seen {
     QStringList buttons;
     bool buttonIcon = false;
     QString text;
+    // What a screen reader says of the box beside its title: the dialog's description.
+    QString told;
     bool scrolls = false;
     bool boxOnScreen = false;
     bool okOnScreen = false;
@@ -146,6 +150,7 @@ void MessageBoxTest::showsTheTextOrItsStart()
         }
         const auto* view = box->findChild<QPlainTextEdit*>();
         seen.text = view ? view->toPlainText() : QString();
+        seen.told = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
         seen.scrolls = view && view->verticalScrollBar()->maximum() > 0;
         const QRect screen = box->screen()->availableGeometry();
         seen.boxOnScreen = screen.contains(box->frameGeometry());
@@ -165,6 +170,7 @@ void MessageBoxTest::showsTheTextOrItsStart()
     QVERIFY(seen.boxOnScreen);
     QVERIFY(seen.okOnScreen);
     QCOMPARE(seen.scrolls, scrolls);
+    QCOMPARE(seen.told, seen.text);
     if (lineEnds >= 0)
         QCOMPARE(seen.text.count(u'\n'), lineEnds);
     QCOMPARE(seen.text.remove(u'\n'), shown.remove(u'\n'));
