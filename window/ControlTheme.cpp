@@ -20,11 +20,45 @@ namespace {
     constexpr int menuMarkSize = 14;
     int g_scheme = 0;
 
-    class ThemeStyle : public QProxyStyle {
+    // Fusion, with the keyboard on the menu bar at Alt pressed and released
+    // alone, as on every desktop: the base look, and the theme's below it.
+    class ProgramStyle : public QProxyStyle {
+    public:
+        ProgramStyle()
+            : QProxyStyle(QStyleFactory::create(QString::fromLatin1(fusionStyle)))
+        {
+        }
+
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returned) const override
+        {
+            if (hint == SH_MenuBar_AltKeyNavigation)
+                return 1;
+            return QProxyStyle::styleHint(hint, option, widget, returned);
+        }
+
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override
+        {
+            // Fusion lights a menu bar title only while its menu is open:
+            // the title the keyboard is on is lit the same way. (Under the
+            // mouse alone the bar has no focus, and nothing changes.)
+            if (element == CE_MenuBarItem && (option->state & State_Selected) && widget && widget->hasFocus()) {
+                if (const auto* title = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                    QStyleOptionMenuItem lit(*title);
+                    lit.state |= State_Sunken;
+                    QProxyStyle::drawControl(element, &lit, painter, widget);
+                    return;
+                }
+            }
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    };
+
+    class ThemeStyle : public ProgramStyle {
     public:
         explicit ThemeStyle(QColor frame)
-            : QProxyStyle(QStyleFactory::create(QString::fromLatin1(fusionStyle)))
-            , m_frame(frame)
+            : m_frame(frame)
         {
         }
 
@@ -70,7 +104,7 @@ namespace {
         {
             const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
             if (element != CE_MenuItem || !item || item->checkType == QStyleOptionMenuItem::NotCheckable) {
-                QProxyStyle::drawControl(element, option, painter, widget);
+                ProgramStyle::drawControl(element, option, painter, widget);
                 return;
             }
             // As in a Windows menu: a check mark on the checked item and
@@ -214,7 +248,7 @@ QPalette palette()
 
 void useBaseLook()
 {
-    QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(fusionStyle)));
+    QApplication::setStyle(new ProgramStyle);
     // Set after the style, which brings its own (or the platform theme's) palette.
     QApplication::setPalette(palette());
 }

@@ -10,11 +10,12 @@
 // including message boxes made later. Labels and pictures keep their look.
 // With it goes one palette for the whole program, whatever the desktop's
 // theme, style or colour preference: the template fixes every colour.
+// On or off, Alt pressed and released alone puts the keyboard on the menu bar.
 namespace ControlTheme {
 
-// Fusion, plain, with the program's palette: what the window is made
-// under, so that no unit is made, measured or coloured with the desktop's
-// style or palette.
+// Fusion, with the program's palette and the keyboard's way to the menus:
+// what the window is made under, so that no unit is made, measured or
+// coloured with the desktop's style or palette.
 void useBaseLook();
 // Scheme 1 blue-grey, 2 olive green, 3 silver; any other number switches
 // the theme off, back to the base look.

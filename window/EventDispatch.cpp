@@ -107,6 +107,17 @@ void EventDispatch::pressedInWindow(QMouseEvent* event)
 bool EventDispatch::keyPressed(Unit* unit, QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Alt || event->modifiers().testFlag(Qt::AltModifier)) {
+        // Alt alone goes to the menu bar as it comes up; with another key it
+        // means nothing here, and types nothing.
+        m_window.文字输入编辑框.dropComposition();
+        return true;
+    }
+    if (key == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        m_window.文字输入编辑框.dropComposition();
+        toggleMenuBarKeys();
+        return true;
+    }
     if (key == Qt::Key_Escape) {
         m_window.close();
         return true;
@@ -220,6 +231,18 @@ bool EventDispatch::moveAmongRadios(Unit* from, int key)
         }
     }
     return true;
+}
+
+void EventDispatch::toggleMenuBarKeys()
+{
+    // Qt's menu bar takes the keyboard, and gives it back, only at Alt
+    // pressed and released alone: it is handed one, where keys go.
+    QWidget* focus = QApplication::focusWidget();
+    QObject* receiver = focus ? static_cast<QObject*>(focus) : &m_window;
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(receiver, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &altUp);
 }
 
 void EventDispatch::startWindowDrag()

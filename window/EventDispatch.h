@@ -21,6 +21,8 @@ class QMouseEvent;
 // distance with the button held: a click there leaves the window in place.
 // A press on any other unit than the input box, or on the menu bar, throws
 // the input box's composition away before the unit or the menu acts.
+// F10, like Alt pressed and released alone, puts the keyboard on the menu
+// bar; a key with Alt is the menu's and never reaches a unit.
 class EventDispatch : public QObject {
 public:
     explicit EventDispatch(MainWindow& window);
@@ -39,6 +41,7 @@ private:
     bool mouseMoved(QMouseEvent* event);
     bool mouseReleased(Unit* unit, QMouseEvent* event);
     void moveFocus(Unit* from, bool forward);
+    void toggleMenuBarKeys();
     bool moveAmongRadios(Unit* from, int key);
     void startWindowDrag();
 

@@ -577,6 +577,68 @@ def screen_reader(program):
                 print(f"  SPEECH OUTPUT: {line!r}")
 
 
+MENU_TITLES = ("文件", "选择时间", "帮助")
+
+
+def menu_key_steps():
+    """Keys pressed one after the other, from the input box, and the menu title the keyboard is then
+    on (None: back in the input box)."""
+    return (
+        ("F10", "文件"),
+        ("Right", "选择时间"),
+        ("Right", "帮助"),
+        ("Right", "文件"),  # wraps
+        ("Escape", None),
+        ("alt", "文件"),
+        ("Left", "帮助"),
+        ("alt", None),
+        ("F10", "文件"),
+        ("F10", None),
+    )
+
+
+def await_keyboard_on(session, title):
+    def on():
+        return [t for t in MENU_TITLES if session.is_menu_focused(t)]
+
+    if title is None:
+        session.wait_for("the keyboard back in the input box",
+                         lambda: session.is_focused("输入框") and on() == [], shows=on)
+    else:
+        session.wait_for(f"the keyboard on the menu title {title}", lambda: on() == [title], shows=on)
+
+
+def menu_keys(program):
+    """F10 and Alt alone put the keyboard on the menu bar; the arrows, Return and Esc work there; a key
+    with Alt types nothing; Esc in the input box still ends the program."""
+    limit = trainer_facts.TIME_LIMITS[0]
+    with TrainerSession(program, menu_items=[limit.menu_text]) as session:
+        started = time.monotonic()
+        for key, title in menu_key_steps():
+            session.key(key)
+            await_keyboard_on(session, title)
+        # A time limit chosen from the keyboard: its menu opens on its first item.
+        session.key("F10", "Right", "Down")
+        session.wait_for(f"the keyboard on {limit.menu_text!r}", lambda: session.is_menu_focused(limit.menu_text))
+        session.key("Return")
+        session.wait_for_caption("预设时间", limit.caption)
+        await_keyboard_on(session, None)
+        # The About box from the keyboard, closed by Return.
+        session.key("F10", "Left", "Down", "Down", "Up", "Return")
+        session.wait_for("a window titled 关于：", lambda: "关于：" in session.window_titles(),
+                         shows=session.window_titles)
+        session.key("Return")
+        session.wait_for("the box to close", lambda: session.window_titles() == ["键舞飞花"],
+                         shows=session.window_titles)
+        session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
+        session.key("alt+f", "alt+1")
+        time.sleep(max(0.0, CLOCK_SILENCE_S - (time.monotonic() - started)))
+        expect((session.input_text(), session.caption("计时")), ("", "计时器"),
+               "the input box and the clock after the menu keys and Alt+F")
+        session.key("Escape")
+        expect(session.wait_for_exit(), 0, "the exit code after Esc in the input box")
+
+
 # Qt's own options, each of which would change the window if Qt were given them.
 QT_OPTIONS_STYLESHEET = "QMenuBar { min-height: 80px; }"
 QT_OPTIONS = ("-reverse", "-qwindowtitle", "别的程序", "-stylesheet")
@@ -753,8 +815,17 @@ def click_mode(session, caption, _opened):
     select_mode(session, trainer_facts.radio_captions().index(caption))
 
 
-# How each kind of unit is clicked, waiting until the trainer has handled the click.
+def press_menu_key(session, key, _opened):
+    """Puts the keyboard on the menu bar with key and takes it back with Esc."""
+    session.key(key)
+    await_keyboard_on(session, "文件")
+    session.key("Escape")
+    await_keyboard_on(session, None)
+
+
+# How each kind of unit is clicked (or the menu bar reached), waiting until the trainer has handled it.
 CLICKS = dict(
+    menu_key=press_menu_key,
     box=lambda session, unit, _opened: session.click(unit),
     item=lambda session, unit, _opened: click_for_another_item(session, unit),
     tick=lambda session, unit, _opened: click_to_tick(session, unit),
@@ -765,8 +836,8 @@ CLICKS = dict(
 
 def clicks_while_composing():
     """While a composition is open the learner clicks a unit: the letters composed, the unit (or the
-    menu) and its kind. A click in the input box itself leaves the composition open; every other
-    throws it away."""
+    menu, or the key that reaches the menu bar) and its kind. A click in the input box itself leaves
+    the composition open; every other throws it away."""
     return (
         ("ma", "输入框", "box"),
         ("ma", "换 一 个", "item"),
@@ -774,12 +845,14 @@ def clicks_while_composing():
         ("ma", radio(0), "item"),  # the mode already chosen: its items drawn anew
         ("ma", "网站链接", "link"),
         ("ma", "选择时间", "menu"),
+        ("ma", "F10", "menu_key"),
         ("ma", radio(1), "mode"),
         ("tian", "换 一 个", "item"),
         ("tian", "输入框", "box"),
         ("tian", "发    音", "tick"),
         ("tian", "选择时间", "menu"),
         ("tian", "网站链接", "link"),
+        ("tian", "alt", "menu_key"),
         ("tian", radio(0), "mode"),
     )
 
@@ -899,6 +972,7 @@ SCENARIOS = {
     "quit": ways_to_quit,
     "speech": speech_on_first_use,
     "about_box": about_box,
+    "menu_keys": menu_keys,
     "command_line": command_line,
     "own_words": own_word_list,
     "own_word_forms": own_word_forms,

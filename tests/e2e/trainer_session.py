@@ -272,6 +272,10 @@ class TrainerSession(Started):
     def is_focused(self, name):
         return self._states(self.units[name]).contains(Atspi.StateType.FOCUSED)
 
+    def is_menu_focused(self, name):
+        """Whether the keyboard is on a menu title or a menu item."""
+        return self._states(self.menu[name]).contains(Atspi.StateType.FOCUSED)
+
     def clock(self):
         """(minutes, seconds) shown by the session clock, or None before it runs."""
         match = CLOCK_PATTERN.match(self.caption("计时"))

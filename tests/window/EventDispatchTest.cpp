@@ -40,6 +40,10 @@ private slots:
     void windowMovesOnlyOnceDragged_data();
     void windowMovesOnlyOnceDragged();
     void buttonReleaseOffItself();
+    void menuBarFromTheKeyboard_data();
+    void menuBarFromTheKeyboard();
+    void altCombinationsReachNoUnit_data();
+    void altCombinationsReachNoUnit();
     void clickElsewhereThrowsCompositionAway_data();
     void clickElsewhereThrowsCompositionAway();
 
@@ -342,6 +346,113 @@ void EventDispatchTest::buttonReleaseOffItself()
     QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(clicks, 1);
     QCOMPARE(releases, 1);
+}
+
+namespace {
+
+// A key as the keyboard sends it to whatever holds it: an open menu, the
+// menu bar or the focused unit. Alt alone goes down as a modifier, and up.
+void pressKey(int key)
+{
+    QWidget* holder = QApplication::activePopupWidget();
+    if (!holder)
+        holder = QApplication::focusWidget();
+    if (key == Qt::Key_Alt) {
+        QTest::keyPress(holder, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(holder, Qt::Key_Alt, Qt::NoModifier);
+    } else {
+        QTest::keyClick(holder, Qt::Key(key));
+    }
+}
+
+} // namespace
+
+// F10, or Alt pressed and released alone, put the keyboard on the menu bar
+// with its first title lit; Left and Right go from title to title, Down and
+// Return open the menu, Esc closes it and then leaves the menu bar, and the
+// focus comes back to the input box. None of these keys ends the program.
+void EventDispatchTest::menuBarFromTheKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("lit"); // the title lit, or none
+    QTest::addColumn<bool>("menuOpen");
+    const QString none;
+    QTest::newRow("F10") << QList<int> { Qt::Key_F10 } << QStringLiteral("文件") << false;
+    QTest::newRow("Alt") << QList<int> { Qt::Key_Alt } << QStringLiteral("文件") << false;
+    QTest::newRow("F10, Right") << QList<int> { Qt::Key_F10, Qt::Key_Right } << QStringLiteral("选择时间")
+                                << false;
+    QTest::newRow("Alt, Left wraps") << QList<int> { Qt::Key_Alt, Qt::Key_Left } << QStringLiteral("帮助")
+                                     << false;
+    QTest::newRow("F10, Down") << QList<int> { Qt::Key_F10, Qt::Key_Down } << QStringLiteral("文件") << true;
+    QTest::newRow("Alt, Right, Return")
+        << QList<int> { Qt::Key_Alt, Qt::Key_Right, Qt::Key_Return } << QStringLiteral("选择时间") << true;
+    QTest::newRow("F10, Down, Right") << QList<int> { Qt::Key_F10, Qt::Key_Down, Qt::Key_Right }
+                                      << QStringLiteral("选择时间") << true;
+    QTest::newRow("F10, Down, Esc") << QList<int> { Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape }
+                                    << QStringLiteral("文件") << false;
+    QTest::newRow("F10, Esc") << QList<int> { Qt::Key_F10, Qt::Key_Escape } << none << false;
+    QTest::newRow("Alt, Esc") << QList<int> { Qt::Key_Alt, Qt::Key_Escape } << none << false;
+    QTest::newRow("F10, F10") << QList<int> { Qt::Key_F10, Qt::Key_F10 } << none << false;
+    QTest::newRow("Alt, Alt") << QList<int> { Qt::Key_Alt, Qt::Key_Alt } << none << false;
+    QTest::newRow("F10, Down, Esc, Esc")
+        << QList<int> { Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape, Qt::Key_Escape } << none << false;
+}
+
+void EventDispatchTest::menuBarFromTheKeyboard()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, lit);
+    QFETCH(bool, menuOpen);
+    // The program's style, whatever the scheme.
+    ControlTheme::switchOn(0);
+    QMenuBar* bar = m_window->menuBar();
+    const QImage unlit = bar->grab().toImage();
+    for (const int key : keys)
+        pressKey(key);
+
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(bar->activeAction() ? bar->activeAction()->text() : QString(), lit);
+    QCOMPARE(QApplication::activePopupWidget() != nullptr, menuOpen);
+    if (lit.isEmpty())
+        QVERIFY(m_window->文字输入编辑框.hasFocus());
+    else if (!menuOpen)
+        QVERIFY(bar->hasFocus());
+    // The title the keyboard is on is drawn lit.
+    QCOMPARE(bar->grab().toImage() == unlit, lit.isEmpty());
+    // The input box heard none of it.
+    QCOMPARE(m_events, QStringList());
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+}
+
+// A key with Alt never reaches the input box: no key-pressed event (which
+// starts the clock), nothing typed, nothing judged. A Shift or Ctrl that goes
+// down before the Alt is a key of its own.
+void EventDispatchTest::altCombinationsReachNoUnit_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << QStringList();
+    QTest::newRow("Alt+1") << int(Qt::Key_1) << int(Qt::AltModifier) << QStringList();
+    QTest::newRow("Alt+Space") << int(Qt::Key_Space) << int(Qt::AltModifier) << QStringList();
+    QTest::newRow("Shift, then Alt+A") << int(Qt::Key_A) << int(Qt::AltModifier | Qt::ShiftModifier)
+                                       << QStringList { "key 16 []" };
+    QTest::newRow("Ctrl, then Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier | Qt::ControlModifier)
+                                      << QStringList { "key 17 []" };
+}
+
+void EventDispatchTest::altCombinationsReachNoUnit()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, heard);
+    ControlTheme::switchOn(0);
+    QTest::keyClick(m_window->文字输入编辑框.lineEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_events, heard);
+    QCOMPARE(m_window->文字输入编辑框.content(), Text());
+    QCOMPARE(m_window->menuBar()->activeAction(), nullptr);
+    QVERIFY(m_window->文字输入编辑框.hasFocus());
 }
 
 // A click on a unit while the input method composes in the input box: Qt has
