@@ -41,8 +41,15 @@ EndSignals::EndSignals()
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : endingSignals)
+    for (const int number : endingSignals) {
+        // One the program was started to ignore (nohup, a background job)
+        // stays ignored.
+        struct sigaction before { };
+        if (::sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(number, &action, nullptr);
+        m_handled.push_back(number);
+    }
 }
 
 EndSignals::~EndSignals()
@@ -52,7 +59,7 @@ EndSignals::~EndSignals()
     struct sigaction action { };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (const int number : endingSignals)
+    for (const int number : m_handled)
         ::sigaction(number, &action, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -11,7 +12,8 @@ class QSocketNotifier;
 // terminal) as a request to end the program the ordinary way: the first of
 // them runs onEnd on the event loop, once; any later one is let pass
 // unanswered while that ending runs. Without onEnd set, the event loop ends
-// with exit code 0.
+// with exit code 0. A signal the program was started to ignore (under nohup,
+// SIGINT in a background job) stays ignored.
 class EndSignals : public QObject {
 public:
     EndSignals();
@@ -26,4 +28,5 @@ private:
 
     QSocketNotifier* m_notifier = nullptr;
     bool m_ending = false;
+    std::vector<int> m_handled;
 };

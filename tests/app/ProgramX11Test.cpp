@@ -46,13 +46,16 @@ private slots:
     void holderWithoutAWindowIsReported();
     void endingSignalsEndAsQuitDoes_data();
     void endingSignalsEndAsQuitDoes();
+    void hangUpIgnoredUnderNohup();
     void xtestComesWithTheKeepersFirstClick();
 
 private:
     // Starts the program with these variables added to the test's own
     // environment (an empty value unsets one).
+    // launcher: a program that starts the trainer (nohup), or none.
     QProcess& startTrainer(const QStringList& variables = {},
-                           QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
+                           QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel,
+                           const QString& launcher = {});
     QString lockPath() const;
     QProcess& startOther();
     // The shown window of that process titled so, or 0.
@@ -105,7 +108,8 @@ QString ProgramX11Test::lockPath() const
     return QDir(m_runtime->path()).filePath(InstanceLock::fileName(qEnvironmentVariable("DISPLAY")));
 }
 
-QProcess& ProgramX11Test::startTrainer(const QStringList& variables, QProcess::ProcessChannelMode channels)
+QProcess& ProgramX11Test::startTrainer(const QStringList& variables, QProcess::ProcessChannelMode channels,
+                                       const QString& launcher)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
@@ -120,7 +124,11 @@ QProcess& ProgramX11Test::startTrainer(const QStringList& variables, QProcess::P
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(channels);
-    process->start(QStringLiteral(JW_BINARY_DIR "/jianwufeihua"), {});
+    const QString trainer = QStringLiteral(JW_BINARY_DIR "/jianwufeihua");
+    if (launcher.isEmpty())
+        process->start(trainer, {});
+    else
+        process->start(launcher, { trainer });
     m_processes.push_back(std::move(process));
     return *m_processes.back();
 }
@@ -296,6 +304,19 @@ void ProgramX11Test::endingSignalsEndAsQuitDoes()
     QCOMPARE(trainer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(trainer.exitCode(), 0);
     QVERIFY2(!QFileInfo::exists(lockPath()) && !QFileInfo(lockPath()).isSymLink(), "its lock went with it");
+}
+
+// Started to ignore the end of the session, the trainer keeps ignoring it.
+void ProgramX11Test::hangUpIgnoredUnderNohup()
+{
+    QProcess& trainer = startTrainer({}, QProcess::ForwardedErrorChannel, QStringLiteral("nohup"));
+    QVERIFY(trainer.waitForStarted());
+    QTRY_VERIFY(shownWindow(trainer, gbk(MainWindow::caption)) != 0);
+
+    QCOMPARE(::kill(static_cast<pid_t>(trainer.processId()), SIGHUP), 0);
+
+    QVERIFY(!trainer.waitForFinished(1000));
+    QVERIFY(QFileInfo::exists(lockPath()));
 }
 
 bool ProgramX11Test::mapsXTest(const QProcess& process)
