@@ -4,7 +4,7 @@
 // names, and one trainer a display.
 #include "platform/InstanceLock.h"
 #include "platform/X11WindowSystem.h"
-#include "tests/support/OpenWatch.h"
+#include "tests/support/LeftOverLock.h"
 #include "tests/support/RealEventWaits.h"
 #include "window/MainWindow.h"
 
@@ -232,21 +232,9 @@ void ProgramX11Test::whatIsLeftDoesNotStopAStart()
 {
     QFETCH(QString, left);
     const QString path = lockPath();
-    if (left == QLatin1String("empty") || left == QLatin1String("garbage")) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        if (left == QLatin1String("garbage"))
-            file.write("\x7f"
-                       "ELF\x02\x01\x01 not a lock\n");
-    } else if (left == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(path));
-    } else if (left == QLatin1String("dangling link")) {
-        QVERIFY(QFile::link(QDir(m_runtime->path()).filePath(QStringLiteral("gone")), path));
-    }
     // A start that blocks opening the FIFO is let go, and then fails.
     OpenWatch watch(m_runtime->path());
-    if (left == QLatin1String("fifo"))
-        watch.makeFifo(QFileInfo(path).fileName());
+    QVERIFY(makeLeftOverLock(left, path, watch));
 
     QProcess& trainer = startTrainer();
 

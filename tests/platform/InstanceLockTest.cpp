@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lock that keeps one trainer a user and display.
 #include "platform/InstanceLock.h"
-#include "tests/support/OpenWatch.h"
+#include "tests/support/LeftOverLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +101,9 @@ void InstanceLockTest::whatIsLeftIsReplaced()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     };
+    // A start that blocks opening the FIFO is let go by the watch and then
+    // fails, instead of hanging here.
+    OpenWatch watch(m_runtime->path());
     if (left == QLatin1String("ended")) {
         QProcess ended;
         ended.start(QStringLiteral("true"), {});
@@ -110,30 +113,19 @@ void InstanceLockTest::whatIsLeftIsReplaced()
         QVERIFY(ended.waitForFinished());
         write(QByteArray::number(endedPid) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n'
               + QSysInfo::machineHostName().toUtf8() + '\n');
-    } else if (left == QLatin1String("empty")) {
-        write({});
-    } else if (left == QLatin1String("garbage")) {
-        write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11));
     } else if (left == QLatin1String("other program")) {
         other.start(QStringLiteral("sleep"), { QStringLiteral("30") });
         QVERIFY(other.waitForStarted());
         write(QByteArray::number(other.processId()) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n');
-    } else if (left == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(path));
-    } else if (left == QLatin1String("dangling link")) {
-        QVERIFY(QFile::link(QDir(m_runtime->path()).filePath(QStringLiteral("gone")), path));
     } else if (left == QLatin1String("link")) {
         QFile target(elsewhere);
         QVERIFY(target.open(QIODevice::WriteOnly));
         target.write(elsewhereText);
         target.close();
         QVERIFY(QFile::link(elsewhere, path));
+    } else {
+        QVERIFY(makeLeftOverLock(left, path, watch));
     }
-    // A start that blocks opening the FIFO is let go by the watch and then
-    // fails, instead of hanging here.
-    OpenWatch watch(m_runtime->path());
-    if (left == QLatin1String("fifo"))
-        watch.makeFifo(InstanceLock::fileName(QStringLiteral(":0")));
 
     const InstanceLock started(QStringLiteral(":0"), m_runtime->path());
 

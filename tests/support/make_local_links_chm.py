@@ -15,23 +15,15 @@ import struct
 import sys
 import zlib
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
+from make_looping_chm import encint  # noqa: E402 (the format's variable-length integer)
+
 CHUNK_LENGTH = 0x1000
 ITSF_LENGTH = 0x60
 HEADER_SECTION_LENGTH = 0x18
 ITSP_LENGTH = 0x54
 PMGL_LENGTH = 0x14
 LANGUAGE = 0x0804  # simplified Chinese
-
-
-def encint(value):
-    """The format's variable-length integer: 7 bits a byte, high bit on all
-    but the last byte."""
-    groups = [value & 0x7F]
-    value >>= 7
-    while value:
-        groups.append(0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(reversed(groups))
 
 
 def png(width, height, rgb):
