@@ -83,19 +83,36 @@ class ScreenReader(Started):
         tty.setraw(self._screen)
         self._reader = threading.Thread(target=self._read_debug, daemon=True)
         self._reader.start()
-        self.process = subprocess.Popen(["orca", "--replace", f"--debug-file={os.ttyname(self._screen)}"],
+        self.process = subprocess.Popen(self._alone() + ["orca", f"--debug-file={os.ttyname(self._screen)}"],
                                         env=self.environment(), stdin=subprocess.DEVNULL,
-                                        stdout=self._log, stderr=subprocess.STDOUT)
+                                        stdout=self._log, stderr=subprocess.STDOUT, start_new_session=True)
         self.wait_to_say("Screen reader on.", START_TIMEOUT_S)
         return self
 
+    @staticmethod
+    def _alone():
+        """What runs Orca where it sees no other process.
+
+        Orca will not start while another Orca of the same user runs anywhere
+        on the machine (and --replace would kill that one), so it runs in
+        process and mount namespaces of its own, as the only Orca there; when
+        it ends, the speech-dispatcher it started ends with it.
+        """
+        if not shutil.which("unshare"):
+            return []
+        alone = ["unshare", "--pid", "--fork", "--mount", "--mount-proc", "--kill-child"]
+        if os.geteuid() != 0:
+            alone[1:1] = ["--user", "--map-root-user"]
+        return alone
+
     def stop(self):
         if self.process and self.process.poll() is None:
-            self.process.terminate()
+            # Orca and what runs it, a process group of their own.
+            os.killpg(self.process.pid, signal.SIGTERM)
             try:
                 self.process.wait(10)
             except subprocess.TimeoutExpired:
-                self.process.kill()
+                os.killpg(self.process.pid, signal.SIGKILL)
                 self.process.wait()
         # Orca's speech-dispatcher stays behind; its command line names the runtime folder's socket.
         for pid in self._speech_dispatchers():
