@@ -103,7 +103,7 @@ public:
     }
     ~ErrorTrap()
     {
-        XSync(m_display, False);
+        settle();
         XSetErrorHandler(m_previous);
     }
     ErrorTrap(const ErrorTrap&) = delete;
@@ -112,11 +112,20 @@ public:
     // Whether any request so far failed; waits for the server's answers.
     bool failed()
     {
-        XSync(m_display, False);
+        settle();
         return errorsSeen != m_errorsBefore;
     }
 
 private:
+    // Waits for the server to answer every request sent, unless it already
+    // has: after a request with a reply (a property read) the errors of all
+    // requests before it have come, and a sync would only cost a round trip.
+    void settle()
+    {
+        if (LastKnownRequestProcessed(m_display) + 1 != NextRequest(m_display))
+            XSync(m_display, False);
+    }
+
     Display* m_display;
     XErrorHandler m_previous;
     int m_errorsBefore;
@@ -168,21 +177,17 @@ X11WindowSystem::X11WindowSystem()
     }
     m_display = x11->display();
     m_root = DefaultRootWindow(m_display);
-    std::array names { "_NET_ACTIVE_WINDOW", "_NET_WM_NAME",  "UTF8_STRING",
-                       "_NET_WM_PID",        "_NET_WM_STATE", "_NET_WM_STATE_ABOVE" };
+    // The window manager's selection, through which it says it runs.
+    const QByteArray managerSelection = "WM_S" + QByteArray::number(DefaultScreen(m_display));
+    std::array names { "_NET_ACTIVE_WINDOW", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_PID", "_NET_WM_STATE",
+                       "_NET_WM_STATE_ABOVE",
+                       // Asked for by name, before the window first maps.
+                       "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "WM_STATE",
+                       managerSelection.constData() };
     std::array<Atom, names.size()> atoms {};
     // One round trip for all of them; Xlib keeps the names of atoms it knows.
     XInternAtoms(m_display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False, atoms.data());
     m_atoms = { atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5] };
-
-    // Asked in the core protocol: the XTest library itself comes with the first click.
-    int opcode = 0;
-    int eventBase = 0;
-    int errorBase = 0;
-    m_hasXTest = XQueryExtension(m_display, XTestExtensionName, &opcode, &eventBase, &errorBase);
-    if (!m_hasXTest)
-        qCInfo(x11Log,
-               "the X server has no XTest extension: the keeper raises the window but cannot click into it");
 
     // Qt's connection listens on the root window already; the active window
     // and the window manager's lists change as properties of it.
@@ -489,7 +494,19 @@ void X11WindowSystem::bringToTop(WindowId window)
 
 void X11WindowSystem::clickAt(QPoint screenPoint)
 {
-    if (!m_display || !m_hasXTest)
+    if (!m_display)
+        return;
+    if (!m_hasXTest) {
+        // Asked in the core protocol: the XTest library itself comes with the first click.
+        int opcode = 0;
+        int eventBase = 0;
+        int errorBase = 0;
+        m_hasXTest = XQueryExtension(m_display, XTestExtensionName, &opcode, &eventBase, &errorBase);
+        if (!*m_hasXTest)
+            qCInfo(x11Log,
+                   "the X server has no XTest extension: the keeper raises the window but cannot click into it");
+    }
+    if (!*m_hasXTest)
         return;
     const FakeInput& fake = fakeInput();
     if (!fake.motion)

@@ -142,7 +142,8 @@ private:
     _XDisplay* m_timeDisplay = nullptr;
     bool m_timeDisplayTried = false;
     WindowId m_timeWindow = 0;
-    bool m_hasXTest = false;
+    // Whether the server has XTest, once the first click asked.
+    std::optional<bool> m_hasXTest;
     // The window whose frame the manager was asked for ahead of its map.
     WindowId m_frameAskedFor = 0;
     // Owns the queued call of onForegroundChange, which goes with it.
