@@ -97,27 +97,24 @@ protected:
         QLineEdit::focusInEvent(event);
     }
 
-    // While the input method composes, the mouse in the box leaves the
-    // composition as it is: Qt's ibus plugin would commit it at a click.
-    void mousePressEvent(QMouseEvent* event) override
+    bool event(QEvent* event) override
     {
-        if (m_preedit.isEmpty())
-            QLineEdit::mousePressEvent(event);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (m_preedit.isEmpty())
-            QLineEdit::mouseMoveEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (m_preedit.isEmpty())
-            QLineEdit::mouseReleaseEvent(event);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        if (m_preedit.isEmpty())
-            QLineEdit::mouseDoubleClickEvent(event);
+        // While the input method composes, the mouse in the box leaves the
+        // composition as it is: Qt's ibus plugin would commit it at a click.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (!m_preedit.isEmpty()) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QLineEdit::event(event);
     }
 
     void inputMethodEvent(QInputMethodEvent* event) override
