@@ -2,7 +2,7 @@
 #include "app/TrainerApplication.h"
 
 namespace {
-constexpr auto programName = "jianwufeihua";
+constexpr auto shownName = "jianwufeihua";
 } // namespace
 
 TrainerApplication::TrainerApplication(char* programName)
@@ -12,4 +12,4 @@ TrainerApplication::TrainerApplication(char* programName)
     nameProgram();
 }
 
-void TrainerApplication::nameProgram() { QApplication::setApplicationName(QString::fromLatin1(programName)); }
+void TrainerApplication::nameProgram() { QApplication::setApplicationName(QString::fromLatin1(shownName)); }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t pieceBytes = std::size_t(1) << 16;
+constexpr std::size_t readPieceBytes = std::size_t(1) << 16;
 
 std::string readFailed(const QString& path, const char* why)
 {
@@ -81,9 +81,9 @@ std::string_view FileReader::next()
         return {};
     }
     if (!m_piece)
-        m_piece = std::make_unique<char[]>(pieceBytes);
+        m_piece = std::make_unique<char[]>(readPieceBytes);
     for (;;) {
-        const ssize_t got = ::pread(m_fd, m_piece.get(), std::min(pieceBytes, maximumFileBytes - m_offset),
+        const ssize_t got = ::pread(m_fd, m_piece.get(), std::min(readPieceBytes, maximumFileBytes - m_offset),
                                     static_cast<off_t>(m_offset));
         if (got < 0 && errno == EINTR)
             continue;
