@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -17,11 +18,15 @@ constexpr auto ownFolder = "/jianwufeihua/内容/";
 // A UTF-8 file holds at most one bad sequence for every so many good ones.
 constexpr std::size_t goodPerBad = 8;
 // How much of a file, from its first byte beyond ASCII, tells UTF-8 from GBK.
-constexpr std::size_t decidingBytes = std::size_t(64) << 10;
+constexpr std::size_t decidingBytes = std::size_t(16) << 10;
 
 constexpr std::uint16_t fullWidthQuestionMark = 0xA3BF; // "？" in GBK
 constexpr char32_t fullWidthOffset = 0xFEE0; // from "!" to "！", "A" to "Ａ"
 constexpr unsigned char fullWidthSpaceByte = 0xA1; // A1A1 is the full-width space
+// The ideographs of Extension A and the Unified block: never a space or a
+// format character.
+constexpr char32_t firstUnifiedIdeograph = 0x3400;
+constexpr char32_t lastUnifiedIdeograph = 0x9FFF;
 
 enum class Encoding { gbk, utf8, utf16LittleEndian, utf16BigEndian };
 
@@ -56,6 +61,19 @@ public:
         }
         byte = static_cast<unsigned char>(m_piece[m_at++]);
         return true;
+    }
+
+    // What is left of the piece at hand, or the next piece; empty at the end.
+    // The bytes are taken as read.
+    std::string_view rest()
+    {
+        if (m_at == m_piece.size()) {
+            m_piece = m_source.next();
+            m_at = 0;
+        }
+        const std::string_view rest = m_piece.substr(m_at);
+        m_at = m_piece.size();
+        return rest;
     }
 
 private:
@@ -155,6 +173,10 @@ Decision decide(ByteSource& file)
         if (++looked > decidingBytes)
             break;
         utf8.feed(byte, character, [&] { ++bad; });
+        // Each good sequence to come takes two bytes at least: past a
+        // point no bytes left to look at can make it UTF-8.
+        if (bad * goodPerBad > good + (decidingBytes - looked) / 2)
+            break;
     }
     // Chinese in UTF-8 is three bytes a character; GBK read as UTF-8 makes
     // mostly two-byte ones, Latin and Greek letters and the like.
@@ -176,6 +198,11 @@ bool isVariationSelector(char32_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c
 // nothing for what is not seen as a character of its own.
 void appendCharacter(Text& store, char32_t c)
 {
+    if (c >= firstUnifiedIdeograph && c <= lastUnifiedIdeograph) {
+        const std::uint16_t code = doubleByteCode(c);
+        appendCode(store, code != 0 ? code : fullWidthQuestionMark);
+        return;
+    }
     if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format || isVariationSelector(c))
         return;
     if (c > 0x20 && c < 0x7F)
@@ -191,8 +218,13 @@ void readGbk(ByteReader& bytes, WordFile::Owner owner, std::size_t storeBytes, T
 {
     unsigned char byte = 0;
     if (owner == WordFile::Owner::shipped) {
-        while (store.size() < storeBytes && bytes.next(byte) && byte != 0)
-            store += static_cast<char>(byte);
+        for (std::string_view piece = bytes.rest(); !piece.empty() && store.size() < storeBytes;
+             piece = bytes.rest()) {
+            const std::size_t end = piece.find('\0');
+            store.append(piece.substr(0, std::min(end, storeBytes - store.size())));
+            if (end != std::string_view::npos)
+                return;
+        }
         return;
     }
     int lead = -1;

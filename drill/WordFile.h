@@ -34,7 +34,7 @@ constexpr std::size_t wholeFile = std::numeric_limits<std::size_t>::max();
 // take three or four bytes, as Chinese does; either way with at most one bad
 // sequence for every eight good ones. A file in GBK, read as UTF-8, has
 // about as many bad sequences as good ones, and most of those of two bytes.
-// The first 64 KiB from the first byte beyond ASCII decide.
+// The first 16 KiB from the first byte beyond ASCII decide.
 //
 // Anything else is GBK and stays byte for byte, but for a learner's own
 // list, which loses its line breaks and spaces (ASCII white space and the

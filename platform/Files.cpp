@@ -80,8 +80,15 @@ std::string_view FileReader::next()
             = m_fd >= 0 && m_failure.empty() && ::pread(m_fd, &beyond, 1, static_cast<off_t>(m_offset)) == 1;
         return {};
     }
+    // The first piece is read once: a reader that looks at the start of
+    // the file and then reads it from there gets it again as it was.
+    if (m_offset == 0 && m_firstPieceBytes > 0) {
+        m_offset = m_firstPieceBytes;
+        return { m_piece.get(), m_firstPieceBytes };
+    }
     if (!m_piece)
-        m_piece = std::make_unique<char[]>(readPieceBytes);
+        m_piece = std::make_unique_for_overwrite<char[]>(readPieceBytes);
+    m_firstPieceBytes = 0;
     for (;;) {
         const ssize_t got = ::pread(m_fd, m_piece.get(), std::min(readPieceBytes, maximumFileBytes - m_offset),
                                     static_cast<off_t>(m_offset));
@@ -91,6 +98,8 @@ std::string_view FileReader::next()
             m_failure = std::strerror(errno);
             return {};
         }
+        if (m_offset == 0)
+            m_firstPieceBytes = static_cast<std::size_t>(got);
         m_offset += static_cast<std::size_t>(got);
         return { m_piece.get(), static_cast<std::size_t>(got) };
     }

@@ -51,6 +51,7 @@ public:
 private:
     int m_fd = -1;
     std::size_t m_offset = 0;
+    std::size_t m_firstPieceBytes = 0; // while the piece held is the first
     std::string m_failure;
     bool m_cutAtCap = false;
     std::unique_ptr<char[]> m_piece;
