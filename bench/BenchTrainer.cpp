@@ -17,15 +17,13 @@ namespace {
 constexpr auto singleCharacterFile = "内容/单字.txt";
 } // namespace
 
-BenchTrainer::BenchTrainer(std::size_t wordFileBytes, WordFileForm form)
+std::string BenchTrainer::wordFile(std::size_t wordFileBytes, WordFileForm form)
 {
     // The shipped single characters, repeated: real words, any size.
     const std::string words
         = readWholeFile(QStringLiteral(JW_SOURCE_DIR "/") + QString::fromUtf8(singleCharacterFile));
-    if (words.empty() || !m_folder.isValid())
-        return;
     std::string store = words;
-    if (wordFileBytes != shippedWordFile) {
+    if (wordFileBytes != shippedWordFile && !words.empty()) {
         store.clear();
         store.reserve(wordFileBytes + words.size());
         while (store.size() < wordFileBytes)
@@ -38,6 +36,14 @@ BenchTrainer::BenchTrainer(std::size_t wordFileBytes, WordFileForm form)
             lines += character + QLatin1Char('\n');
         store = lines.toStdString();
     }
+    return store;
+}
+
+BenchTrainer::BenchTrainer(std::size_t wordFileBytes, WordFileForm form)
+{
+    const std::string store = wordFile(wordFileBytes, form);
+    if (store.empty() || !m_folder.isValid())
+        return;
 
     QDir(m_folder.path()).mkdir(QStringLiteral("内容"));
     QFile file(m_folder.filePath(QString::fromUtf8(singleCharacterFile)));

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class MainWindow;
 
@@ -24,6 +25,10 @@ public:
     enum class WordFileForm { Gbk, Utf8Lines };
 
     explicit BenchTrainer(std::size_t wordFileBytes, WordFileForm form = WordFileForm::Gbk);
+
+    // The word file the trainer starts with: wordFileBytes of GBK
+    // characters, in that form.
+    static std::string wordFile(std::size_t wordFileBytes, WordFileForm form);
     ~BenchTrainer();
 
     bool ready() const { return m_ready; }

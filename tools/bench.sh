@@ -20,7 +20,7 @@ jobs=${JOBS:-$(nproc)}
 build=build-bench
 results=$build/bench-results
 targets=(jianwufeihua jw_content jianwufeihua-speech pinyin_bench speech_bench trainer_bench answer_memory
-  bare_window bare_window_cjk bare_window_captions startup_probe about_box_bench)
+  bare_window bare_window_cjk bare_window_captions startup_probe about_box_bench word_file_bench)
 
 bash tools/packages.sh install run build test
 cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DJW_BENCHMARKS=ON >/dev/null
@@ -61,6 +61,7 @@ done
 run pinyin_bench "$build/bench/pinyin_bench"
 run speech_bench "$build/bench/speech_bench"
 run window_bench tests/with-x11.sh bash bench/window-bench.sh "$build" "$starts" "$idle_seconds" "$before"
+run word_files tests/with-x11.sh bash bench/word-file-bench.sh "$build" "$starts" "$before"
 # Each About text in a run of its own, cut short when the box does not come up.
 run about_box tests/with-x11.sh bash -c '
   for text in "20 lines" "1024 lines" "5120 lines" "1024 one-line" "3907 empty-crlf" "7813 empty-lf" "65536 empty-lf"; do
@@ -76,5 +77,7 @@ grep -E '_median' "$results/trainer_bench.txt" || true
 cat "$results/answer_memory.txt"
 echo
 python3 bench/summary.py "$results"
+echo
+python3 bench/word_file_summary.py "$results/word_files.txt"
 echo
 cat "$results/about_box.txt"
