@@ -10,7 +10,9 @@
 //       starts the trainer on such a file (0 bytes: the shipped file) and
 //       reloads the single characters that many times (15), as a click on
 //       "一个字" does; prints the median time of one reload, and the
-//       resident memory after the last, as "switch_ms=… rss_kib=…".
+//       resident memory after the last, all of it and its anonymous part
+//       (where the word store and what reading left behind lie), as
+//       "switch_ms=… rss_kib=… anon_kib=…".
 #include "bench/BenchTrainer.h"
 
 #include "drill/WordSets.h"
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }
     std::sort(times.begin(), times.end());
-    std::printf("switch_ms=%.3f rss_kib=%ld\n", times[times.size() / 2], BenchTrainer::residentKiB());
+    std::printf("switch_ms=%.3f rss_kib=%ld anon_kib=%ld\n", times[times.size() / 2], BenchTrainer::residentKiB(),
+                BenchTrainer::residentKiB("RssAnon"));
     return 0;
 }

@@ -49,13 +49,13 @@ def main():
         digits = 1 if row[name] >= 10 else 3
         return f"{row[name] / base[name]:.2f}× ({row[name]:.{digits}f} ms)"
 
-    def memory(row, base):
-        if "rss_kib" not in row or "rss_kib" not in base:
+    def memory(row, base, name):
+        if name not in row or name not in base:
             return "–"
-        return f"{row['rss_kib'] / KIB_PER_MIB:.1f} MiB ({(row['rss_kib'] - base['rss_kib']) / KIB_PER_MIB:+.1f})"
+        return f"{row[name] / KIB_PER_MIB:.1f} MiB ({(row[name] - base[name]) / KIB_PER_MIB:+.1f})"
 
     print("| word file (single characters) | exec → first paint | CPU to first paint | RSS 1 s after the map "
-          "| reload of the single characters, in process | RSS after 15 reloads, in process | goal |")
+          "| reload of the single characters, in process | anonymous RSS after 15 reloads, in process | goal |")
     print("|---|---|---|---|---|---|---|")
     for tree, label in (("trainer", ""), ("before", "before: ")):
         for config, name in FILES:
@@ -65,8 +65,8 @@ def main():
             switch = figures.get((f"{tree}-{config}", "switch"), {})
             goal = "≤ 1.05× in paint, ≤ +1 MiB" if config.endswith("60M") and tree == "trainer" else ""
             print(f"| {label}{name} | {ratio(start, shipped_start, 'paint_ms')} "
-                  f"| {ratio(start, shipped_start, 'cpu_paint_ms')} | {memory(start, shipped_start)} "
-                  f"| {ratio(switch, shipped_switch, 'switch_ms')} | {memory(switch, shipped_switch)} | {goal} |")
+                  f"| {ratio(start, shipped_start, 'cpu_paint_ms')} | {memory(start, shipped_start, 'rss_kib')} "
+                  f"| {ratio(switch, shipped_switch, 'switch_ms')} | {memory(switch, shipped_switch, 'anon_kib')} | {goal} |")
 
 
 if __name__ == "__main__":
