@@ -187,17 +187,18 @@ bool InstanceLock::create()
     int descriptor = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (descriptor >= 0) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !writeAll(descriptor, text)
-            || ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            const int error = errno;
-            ::close(descriptor);
-            errno = error;
-            return false;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && writeAll(descriptor, text)
+            && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_descriptor = descriptor;
+            return true;
         }
-        m_descriptor = descriptor;
-        return true;
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        if (error == EEXIST)
+            return false;
     }
-    // A file system without nameless files.
+    // A file system without nameless files, or no /proc to name one through.
     descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return false;
