@@ -51,11 +51,11 @@ import os
 import re
 import sys
 
-# Items per word file of words, by characters per word, and for a length not
-# listed. The trainer can draw only the first 32,768 items of a file, so every
-# count stays well below that.
+# Items per word file of words, by characters per word: a new word set
+# needs its count here, at most as many words as pass the filters below. The
+# trainer can draw only the first 32,768 items of a file, so every count
+# stays well below that.
 WORD_COUNTS = {2: 4000, 3: 3000, 4: 3000}
-OTHER_WORD_COUNT = 3000
 # The trainer's word sets, one row each: item bytes, word file, radio caption, pinyin hint.
 WORD_SET_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window", "WordSetTable.h")
 WORD_SET_ROW = re.compile(r'^\s*\{ (\d+), "([^"]+)", "[^"]*", (?:true|false) \},$', re.M)
@@ -240,8 +240,9 @@ def word_files(dictionary_path):
         if characters == 1:
             files[name] = b"".join(level_one_characters())
         else:
-            count = WORD_COUNTS.get(characters, OTHER_WORD_COUNT)
-            files[name] = b"".join(common_words(entries, characters, count))
+            if characters not in WORD_COUNTS:
+                sys.exit(f"make_word_files.py: {name} has no word count in WORD_COUNTS")
+            files[name] = b"".join(common_words(entries, characters, WORD_COUNTS[characters]))
     return files
 
 
