@@ -88,6 +88,11 @@ def main():
             return "–"
         return f"{program[f'idle_{state}cpu_ms'] * 60 / program[f'idle_{state}s'] / 1000:.3f} s"
 
+    def wake_ups(program, state=""):
+        if f"idle_{state}wakeups" not in program:
+            return "–"
+        return f"{program[f'idle_{state}wakeups'] / program[f'idle_{state}s']:.2f}"
+
     rows = [
         ("exec → first paint", *(ratio(p, "paint_ms") for p in programs), against("paint_ms"),
          "≤ 1.05× the captions"),
@@ -99,6 +104,11 @@ def main():
          "≤ the captions + 0.5 MiB"),
         ("idle CPU per 60 s, all timers running", *(idle(p) for p in programs), "", "≤ 0.12 s"),
         ("the same after a wrong answer (its picture playing)", *(idle(p, "wrong_") for p in programs), "", ""),
+        ("wake-ups a second, untouched (the caret blinking its first 10 s)",
+         *(wake_ups(p, "untouched_") for p in programs), "", "the caret's only"),
+        ("wake-ups a second, the clock running", *(wake_ups(p) for p in programs), "", "≤ 1"),
+        ("wake-ups a second after a wrong answer", *(wake_ups(p, "wrong_") for p in programs), "",
+         "the clock's and the picture's frames"),
     ]
 
     def answer(suffix):

@@ -17,7 +17,8 @@
 # every figure is the median. Idle CPU is measured over <idle seconds> after
 # one key typed into each window: the trainer's session clock then runs,
 # with every other timer; and for the trainer once more after "ab", a wrong
-# answer, whose judgement picture then plays.
+# answer, whose judgement picture then plays, and once untouched. Each idle
+# run also counts the program's wake-ups (its threads put on a CPU).
 # With a second build directory, its trainer ("before") takes its turn too.
 #   bench/window-bench.sh <build dir> [starts] [idle seconds] [build dir before]
 # Prints one line per program and figure: "<program> <figure> <median> <min> <max>".
@@ -54,6 +55,8 @@ for name in "${names[@]}"; do
     trainer | before)
       "$probe" --idle "$idle_seconds" --keys "a b" -- "${programs[$name]}" | sed 's/idle_/idle_wrong_/g' >>"$work/$name.idle" ||
         echo "window-bench: $name idle after a wrong answer failed" >&2
+      "$probe" --idle "$idle_seconds" --keys "" -- "${programs[$name]}" | sed 's/idle_/idle_untouched_/g' >>"$work/$name.idle" ||
+        echo "window-bench: $name idle untouched failed" >&2
       ;;
   esac
 done
