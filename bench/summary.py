@@ -104,9 +104,10 @@ def main():
          "≤ the captions + 0.5 MiB"),
         ("idle CPU per 60 s, all timers running", *(idle(p) for p in programs), "", "≤ 0.12 s"),
         ("the same after a wrong answer (its picture playing)", *(idle(p, "wrong_") for p in programs), "", ""),
-        ("wake-ups a second, untouched (the caret blinking its first 10 s)",
-         *(wake_ups(p, "untouched_") for p in programs), "", "the caret's only"),
-        ("wake-ups a second, the clock running", *(wake_ups(p) for p in programs), "", "≤ 1"),
+        ("wake-ups a second, untouched",
+         *(wake_ups(p, "untouched_") for p in programs), "", "the caret's blink only"),
+        ("wake-ups a second, the clock running", *(wake_ups(p) for p in programs), "",
+         "≤ 1, and the caret's blink"),
         ("wake-ups a second after a wrong answer", *(wake_ups(p, "wrong_") for p in programs), "",
          "the clock's and the picture's frames"),
     ]
