@@ -63,7 +63,7 @@ def main():
             if start is None:
                 continue
             switch = figures.get((f"{tree}-{config}", "switch"), {})
-            goal = "≤ 1.05× in paint, ≤ +1 MiB" if config.endswith("60M") and tree == "trainer" else ""
+            goal = "first paint ≤ 1.05×, ≤ +1 MiB" if config.endswith("60M") and tree == "trainer" else ""
             print(f"| {label}{name} | {ratio(start, shipped_start, 'paint_ms')} "
                   f"| {ratio(start, shipped_start, 'cpu_paint_ms')} | {memory(start, shipped_start, 'rss_kib')} "
                   f"| {ratio(switch, shipped_switch, 'switch_ms')} | {memory(switch, shipped_switch, 'anon_kib')} | {goal} |")
