@@ -28,19 +28,6 @@ namespace {
 const std::string bom = "\xEF\xBB\xBF";
 const std::string question = "\xA3\xBF"; // the full-width "？" in GBK
 
-std::string utf16(const QString& text, bool littleEndian)
-{
-    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
-    for (const QChar c : text) {
-        const auto unit = c.unicode();
-        const char low = static_cast<char>(unit & 0xFF);
-        const char high = static_cast<char>(unit >> 8);
-        bytes += littleEndian ? low : high;
-        bytes += littleEndian ? high : low;
-    }
-    return bytes;
-}
-
 // A file of `bytes` made of `unit` over and over, handed out as it is asked
 // for, that tells how much of it was taken.
 class CountingFile final : public ByteSource {
@@ -152,15 +139,15 @@ void WordFileReadingTest::text_data()
     for (const bool little : { true, false }) {
         const QByteArray order = little ? "UTF-16 LE" : "UTF-16 BE";
         QTest::newRow(order + ", one word a line")
-            << utf16(QStringLiteral("天空\r\n大地\r\n"), little) << Owner::learner << skyEarthGbk;
+            << utf16File(QStringLiteral("天空\r\n大地\r\n"), little) << Owner::learner << skyEarthGbk;
         QTest::newRow(order + ", a character beyond the plane and ASCII")
-            << utf16(QStringLiteral("天😀a"), little) << Owner::learner << gbk("天？ａ");
+            << utf16File(QStringLiteral("天😀a"), little) << Owner::learner << gbk("天？ａ");
         QTest::newRow(order + ", lone surrogates")
-            << utf16(QString::fromUtf16(u"天\xD800空\xDC00"), little) << Owner::learner << gbk("天？空？");
+            << utf16File(QString::fromUtf16(u"天\xD800空\xDC00"), little) << Owner::learner << gbk("天？空？");
         QTest::newRow(order + ", ends at a zero")
-            << utf16(QString::fromUtf16(u"天空\0大地", 5), little) << Owner::learner << gbk("天空");
+            << utf16File(QString::fromUtf16(u"天空\0大地", 5), little) << Owner::learner << gbk("天空");
         QTest::newRow(order + ", an odd byte and a high surrogate at the end")
-            << utf16(QString::fromUtf16(u"天空\xD83D"), little) + "\x01" << Owner::learner << gbk("天空");
+            << utf16File(QString::fromUtf16(u"天空\xD83D"), little) + "\x01" << Owner::learner << gbk("天空");
     }
 }
 
@@ -197,7 +184,7 @@ void WordFileReadingTest::readsOnlyWhatTheStoreTakes_data()
     QTest::newRow("learner's UTF-8, one word a line") << std::string("天空\n") << Owner::learner << gbk("天空");
     // The byte-order mark comes again with every word: a format character, dropped.
     QTest::newRow("learner's UTF-16, one word a line")
-        << utf16(QStringLiteral("天空\n"), true) << Owner::learner << gbk("天空");
+        << utf16File(QStringLiteral("天空\n"), true) << Owner::learner << gbk("天空");
 }
 
 // A file far longer than the store: the store is its first items exactly,

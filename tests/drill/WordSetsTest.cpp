@@ -277,15 +277,6 @@ void WordSetsTest::ownWordFileForms_data()
     QTest::addColumn<QStringList>("items");
     const QStringList words { "天空", "大地", "海洋", "森林" };
     const std::string lines = "天空\n大地\n海洋\n森林\n";
-    const auto utf16 = [](const QString& text, bool little) {
-        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
-        for (const QChar c : text) {
-            const auto low = static_cast<char>(c.unicode() & 0xFF);
-            const auto high = static_cast<char>(c.unicode() >> 8);
-            bytes += little ? std::string { low, high } : std::string { high, low };
-        }
-        return bytes;
-    };
     QTest::newRow("UTF-8 with a character GBK lacks")
         << std::string("天空\n😀地\n大地\n海洋\n森林\n") << QStringList { "天空", "？地", "大地", "海洋", "森林" };
     QTest::newRow("UTF-8 with ASCII, a zero-width space and a direction mark")
@@ -295,8 +286,8 @@ void WordSetsTest::ownWordFileForms_data()
     QTest::newRow("UTF-8 with an encoded surrogate")
         << std::string("天空\n大地\n\xED\xA0\x80海洋\n森林\n") << QStringList { "天空", "大地", "？海", "洋森" };
     QTest::newRow("UTF-8 cut short in the last character") << lines + "\xE5\xA4" << words;
-    QTest::newRow("UTF-16 LE") << utf16(QStringLiteral("天空\r\n大地\r\n海洋\r\n森林\r\n"), true) << words;
-    QTest::newRow("UTF-16 BE") << utf16(QStringLiteral("天空\n大地\n海洋\n森林\n"), false) << words;
+    QTest::newRow("UTF-16 LE") << utf16File(QStringLiteral("天空\r\n大地\r\n海洋\r\n森林\r\n"), true) << words;
+    QTest::newRow("UTF-16 BE") << utf16File(QStringLiteral("天空\n大地\n海洋\n森林\n"), false) << words;
     QTest::newRow("GBK, one word a line") << gbk("天空\r\n大地\r\n海洋\r\n森林\r\n") << words;
     QTest::newRow("GBK, with spaces") << gbk(" 天空  大地\t海洋　森林 ") << words;
 }

@@ -49,3 +49,17 @@ template <> inline char* toString(const std::string& text)
 }
 
 } // namespace QTest
+
+// A text as an editor saves it in UTF-16 ("Unicode"): its byte-order mark,
+// then every code unit, little or big end first.
+inline std::string utf16File(const QString& text, bool littleEndian)
+{
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const QChar c : text) {
+        const auto low = static_cast<char>(c.unicode() & 0xFF);
+        const auto high = static_cast<char>(c.unicode() >> 8);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
