@@ -566,9 +566,11 @@ def screen_reader(program):
         session.click(radio(1))
         select_mode(session, 1)
         said_once("mode switch", f"{radio(1)} 单选按钮 已选中，{session.caption('当前字词')}")
-        # A message box ("时间到了！" is one) is said with its text.
+        # A message box ("时间到了！" is one) is said with its text. Orca says all of it when the box
+        # comes up with the focus on 确定, and the line at the caret when the menu's click has put the
+        # focus into the text: its first line, either way.
         session.choose_menu_item("帮助", "关于")
-        orca.wait_to_say(about_text(program).splitlines()[-1].strip())
+        orca.wait_to_say(about_text(program).splitlines()[0].strip())
         heard.append(("message box", orca.settle()))
         session.key("Return")
         for what, spoken in heard:
