@@ -11,6 +11,12 @@
 
 namespace {
 
+std::function<void(QWidget*)>& beforePress()
+{
+    static std::function<void(QWidget*)> hook;
+    return hook;
+}
+
 QAccessible::Role roleOf(const QAbstractButton* button)
 {
     if (qobject_cast<const QCheckBox*>(button))
@@ -52,6 +58,8 @@ void focusAsPressed(QWidget* pressed)
 // dispatch first) as the window system's would come.
 void clickAtMiddle(QAbstractButton* button)
 {
+    if (beforePress())
+        beforePress()(button);
     focusAsPressed(button);
     const QPointF middle = QRectF(button->rect()).center();
     const QPointF global = button->mapToGlobal(middle);
@@ -124,3 +132,5 @@ void ClickActions::takeActionsAsClicks(QAbstractButton* button)
     // give the button; it goes when the button goes.
     QAccessible::registerAccessibleInterface(new ClickableAccessible(button));
 }
+
+void ClickActions::setBeforePress(std::function<void(QWidget* pressed)> hook) { beforePress() = std::move(hook); }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
 class QAbstractButton;
+class QWidget;
 
 // The accessible face of a unit the learner clicks (button, check box, radio
 // button): its role, caption and mark as Qt tells them, and actions (press
@@ -12,5 +15,10 @@ class QAbstractButton;
 namespace ClickActions {
 
 void takeActionsAsClicks(QAbstractButton* button);
+
+// What the window does with a press before Qt gives the pressed widget the
+// focus (the input box throws an open composition away), done before each
+// action's click too; empty: nothing.
+void setBeforePress(std::function<void(QWidget* pressed)> beforePress);
 
 } // namespace ClickActions

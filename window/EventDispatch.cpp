@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/EventDispatch.h"
 
+#include "window/ClickActions.h"
 #include "window/KeyCodes.h"
 #include "window/MainWindow.h"
 
@@ -31,7 +32,11 @@ EventDispatch::EventDispatch(MainWindow& window)
     }
     m_window.centralWidget()->installEventFilter(this);
     m_window.installEventFilter(this);
+    // A screen reader's or switch's click gives the focus as a press does.
+    ClickActions::setBeforePress([this](QWidget* pressed) { pressedOn(pressed); });
 }
+
+EventDispatch::~EventDispatch() { ClickActions::setBeforePress({}); }
 
 Unit* EventDispatch::unitOf(QObject* object) const { return m_units.value(object, nullptr); }
 
@@ -96,7 +101,11 @@ void EventDispatch::pressedInWindow(QMouseEvent* event)
     // has the input method commit its composition into the box as it does;
     // the link and the menu act without the focus, the composition left
     // open. Only the input box itself and the drag handles keep it.
-    QWidget* target = m_window.childAt(event->position().toPoint());
+    pressedOn(m_window.childAt(event->position().toPoint()));
+}
+
+void EventDispatch::pressedOn(QWidget* target)
+{
     const Unit* unit = unitOf(target);
     if (!target || target == m_window.centralWidget() || unit == &m_window.文字输入编辑框
         || (unit && unit->dragsWindow()))

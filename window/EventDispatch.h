@@ -26,6 +26,7 @@ class QMouseEvent;
 class EventDispatch : public QObject {
 public:
     explicit EventDispatch(MainWindow& window);
+    ~EventDispatch() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -36,6 +37,7 @@ private:
     Unit* unitOf(QObject* object) const;
     void hookLaterChild(QObject* parent, QObject* child);
     void pressedInWindow(QMouseEvent* event);
+    void pressedOn(QWidget* target);
     bool keyPressed(Unit* unit, QKeyEvent* event);
     bool mousePressed(Unit* unit, QMouseEvent* event);
     bool mouseMoved(QMouseEvent* event);

@@ -8,6 +8,7 @@
 #include "window/WordSetTable.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -463,17 +464,22 @@ void EventDispatchTest::altCombinationsReachNoUnit()
 void EventDispatchTest::clickElsewhereThrowsCompositionAway_data()
 {
     QTest::addColumn<QString>("clicked");
+    QTest::addColumn<bool>("byAction");
     QTest::addColumn<bool>("thrownAway");
     for (const char* unit : { "换 一 个", "重 开 始", "发    音", "两个字", "一个字", "the link", "the menu" })
-        QTest::newRow(unit) << QString::fromUtf8(unit) << true;
-    QTest::newRow("a label") << QStringLiteral("a label") << false;
-    QTest::newRow("the background") << QStringLiteral("the background") << false;
-    QTest::newRow("the input box") << QStringLiteral("the input box") << false;
+        QTest::newRow(unit) << QString::fromUtf8(unit) << false << true;
+    // A screen reader's or a switch's press or toggle is the same click.
+    for (const char* unit : { "换 一 个", "发    音", "两个字" })
+        QTest::addRow("%s, its accessible action", unit) << QString::fromUtf8(unit) << true << true;
+    QTest::newRow("a label") << QStringLiteral("a label") << false << false;
+    QTest::newRow("the background") << QStringLiteral("the background") << false << false;
+    QTest::newRow("the input box") << QStringLiteral("the input box") << false << false;
 }
 
 void EventDispatchTest::clickElsewhereThrowsCompositionAway()
 {
     QFETCH(QString, clicked);
+    QFETCH(bool, byAction);
     QFETCH(bool, thrownAway);
     QLineEdit* box = m_window->文字输入编辑框.lineEdit();
     QInputMethodEvent composing(QStringLiteral("ma"), {});
@@ -513,7 +519,15 @@ void EventDispatchTest::clickElsewhereThrowsCompositionAway()
         QVERIFY(target);
         at = target->rect().center();
     }
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, target->mapTo(m_window, at));
+    if (byAction) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(accessible && accessible->actionInterface());
+        const QStringList actions = accessible->actionInterface()->actionNames();
+        QVERIFY(!actions.isEmpty());
+        accessible->actionInterface()->doAction(actions.first());
+    } else {
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, target->mapTo(m_window, at));
+    }
     disconnect(commitOnFocusChange);
 
     QCOMPARE(m_window->文字输入编辑框.content(), Text());
