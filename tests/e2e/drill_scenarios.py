@@ -355,15 +355,21 @@ def own_word_list(program):
         expect(len(session.caption("当前字词")), 1, "the shipped single characters stay")
         session.click(radio(1))
         select_mode(session, 1)
-        seen = set()
-        for _ in range(OWN_WORD_DRAWS):
-            item = session.caption("当前字词")
-            check(item in OWN_WORDS, f"{item!r} is not one of the learner's words {OWN_WORDS}")
-            seen.add(item)
-            session.click("换 一 个")
-            session.wait_until(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
-        check(len(seen) > 1, f"only {seen} came in {OWN_WORD_DRAWS} draws")
+        draw_from(session, set(OWN_WORDS), OWN_WORD_DRAWS, "the learner's words")
         answer_correctly(session, 1)
+
+
+def draw_from(session, allowed, draws, what):
+    """Asks for another item so many times: each one shown must be one of allowed, and more than one
+    must come."""
+    seen = set()
+    for _ in range(draws):
+        item = session.caption("当前字词")
+        check(item in allowed, f"{what}: {item!r} is not one of {sorted(allowed)[:8]}")
+        seen.add(item)
+        session.click("换 一 个")
+        session.wait_until(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
+    check(len(seen) > 1, f"{what}: only {seen} came in {draws} draws")
 
 
 # The learner's own lists as editors save them, each with the items the
@@ -409,15 +415,7 @@ def own_word_forms(program):
                 row = file_rows[name]
                 session.click(radio(row))
                 select_mode(session, row)
-                allowed = items or shipped
-                seen = set()
-                for _ in range(OWN_FORM_DRAWS):
-                    item = session.caption("当前字词")
-                    check(item in allowed, f"{name}: {item!r} is not one of {sorted(allowed)[:8]}")
-                    seen.add(item)
-                    session.click("换 一 个")
-                    session.wait_until(lambda: session.caption("当前字词") != item, ANOTHER_ITEM_WAIT_S)
-                check(len(seen) > 1, f"{name}: only {seen} came in {OWN_FORM_DRAWS} draws")
+                draw_from(session, items or shipped, OWN_FORM_DRAWS, name)
 
 
 def press_escape(session):
