@@ -3,7 +3,8 @@
 // edit the generator, not this file.
 #include "aids/PinyinTable.h"
 
-const std::string_view PinyinTable::syllables[] = {
+// constinit: laid out when the program is built, not made when it starts.
+constinit const std::string_view PinyinTable::syllables[] = {
     "a", "ai", "an", "ang", "ao", "ba", "bai", "ban", "bang", "bao",
     "bei", "ben", "beng", "bi", "bian", "biao", "bie", "bin", "bing", "bo",
     "bu", "ca", "cai", "can", "cang", "cao", "ce", "cen", "ceng", "cha",

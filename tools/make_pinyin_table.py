@@ -502,7 +502,8 @@ def source_text(table):
         "// edit the generator, not this file.",
         '#include "aids/PinyinTable.h"',
         "",
-        "const std::string_view PinyinTable::syllables[] = {",
+        "// constinit: laid out when the program is built, not made when it starts.",
+        "constinit const std::string_view PinyinTable::syllables[] = {",
     ]
     per_line = 10
     for start in range(0, len(syllables), per_line):
