@@ -160,14 +160,14 @@ private:
 
 EditBoxUnit::EditBoxUnit(QWidget* parent, const QString& accessibleName)
     : Unit(new InputLineEdit(parent))
-    , m_validator(new ByteLimitValidator(widget()))
+    , m_validator(std::make_unique<ByteLimitValidator>())
 {
     // A key taken by an input method still counts as a key pressed here.
     inputLineEdit()->onInputMethodKey = [this] {
         if (onKeyPressed)
             onKeyPressed(KeyCodes::processKey, 0);
     };
-    lineEdit()->setValidator(m_validator);
+    lineEdit()->setValidator(m_validator.get());
     lineEdit()->setAccessibleName(accessibleName);
     QObject::connect(lineEdit(), &QLineEdit::textEdited, lineEdit(), [this] { userEdited(); });
     // The text the limit compares an edit with is the box's own: the signal's
@@ -176,6 +176,8 @@ EditBoxUnit::EditBoxUnit(QWidget* parent, const QString& accessibleName)
     QObject::connect(lineEdit(), &QLineEdit::textChanged, lineEdit(),
                      [this] { m_validator->setPrevious(lineEdit()->text()); });
 }
+
+EditBoxUnit::~EditBoxUnit() = default;
 
 QLineEdit* EditBoxUnit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
 

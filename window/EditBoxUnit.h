@@ -3,6 +3,8 @@
 
 #include "window/Unit.h"
 
+#include <memory>
+
 class QLineEdit;
 class ByteLimitValidator;
 class InputLineEdit;
@@ -14,6 +16,7 @@ class InputLineEdit;
 class EditBoxUnit : public Unit {
 public:
     EditBoxUnit(QWidget* parent, const QString& accessibleName);
+    ~EditBoxUnit() override;
 
     Text content() const;
     // Replaces the text, then raises content-changed inside the write, also
@@ -54,7 +57,10 @@ private:
     void userEdited();
     void raiseContentChanged();
 
-    ByteLimitValidator* m_validator;
+    // Held here, not as the box's child: each check of a radio searches
+    // every object below the window for the radio's group, and a validator
+    // met there alone would bring 64 KiB more of Qt's code in at start.
+    std::unique_ptr<ByteLimitValidator> m_validator;
     int m_selectionStart = 0;
     int m_selectionLength = 0;
 };
