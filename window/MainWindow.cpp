@@ -6,6 +6,7 @@
 #include "window/ControlTheme.h"
 #include "window/EventDispatch.h"
 #include "window/GlyphBudget.h"
+#include "window/IconFile.h"
 #include "window/TimeLimits.h"
 #include "window/TimerPeriods.h"
 #include "window/WordSetTable.h"
@@ -61,7 +62,19 @@ QByteArray resource(const char* path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QPixmap flower() { return QPixmap(QStringLiteral(":/pictures/flower.ico")); }
+QPixmap flower()
+{
+    const std::vector<QImage> images = iconImages(resource(":/pictures/flower.ico"));
+    return images.empty() ? QPixmap() : QPixmap::fromImage(images.front());
+}
+
+QIcon handOnKeyIcon()
+{
+    QIcon icon;
+    for (const QImage& image : iconImages(resource(":/pictures/hand-on-key.ico")))
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
 
 // The template's face: the window colour of the program's palette.
 const QColor faceColour() { return ControlTheme::palette().color(QPalette::Window); }
@@ -229,7 +242,7 @@ void MainWindow::createMenuBar()
 void MainWindow::setUpWindow()
 {
     setWindowTitle(QString::fromUtf8(caption));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/hand-on-key.ico")));
+    setWindowIcon(handOnKeyIcon());
     menuBar()->setNativeMenuBar(false);
     m_client->setAutoFillBackground(true);
     m_client->setMinimumSize(clientWidth, clientHeight);
