@@ -11,8 +11,9 @@
 //                         caption of the trainer's first frame, at its place
 //                         and in its face, with plain Qt widgets of the same
 //                         kinds (labels, radios, check boxes, buttons, the
-//                         focused line edit and the 56 px item): what the
-//                         same window costs without the trainer behind it.
+//                         focused line edit and the 56 px item), under the
+//                         trainer's title: what the same window costs
+//                         without the trainer behind it.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -30,7 +31,14 @@
 namespace {
 constexpr int windowWidth = 523;
 constexpr int windowHeight = 375;
+#ifdef JW_DRAW_CAPTIONS
+// The trainer's own title: Qt hands it to Xlib, which writes a title its
+// locale cannot spell as compound text and reads its CJK tables for that
+// (128 KiB of the library at start, for any program with that title).
+constexpr auto windowTitle = "键舞飞花";
+#else
 constexpr auto windowTitle = "bare window";
+#endif
 
 #if defined(JW_DRAW_CJK) || defined(JW_DRAW_CAPTIONS)
 QFont face(const char* family, int pixels)
