@@ -15,10 +15,11 @@
 // converting it again: a learner's list in UTF-8 costs its conversion once,
 // not at every click. Each file is kept with its stamp (FileStamp: device,
 // inode, size and times to the nanosecond) and used again only while the
-// same file, the learner's own or the shipped one, is the one chosen and
-// opens with that very stamp; anything else reads it anew. A file stamped
-// within settlingNs of its read is not kept: a change in the same tick of
-// the file system's clock could leave its stamp as it was.
+// same file, the learner's own or the shipped one, is the one chosen and a
+// fresh look at it finds that very stamp; anything else reads it anew. A
+// file stamped within settlingNs before its read began is not kept: a
+// change in the same tick of the file system's clock could leave its stamp
+// as it was.
 class WordFileCache {
 public:
     // Nanoseconds since the epoch, on the clock the file system stamps files by.
