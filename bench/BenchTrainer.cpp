@@ -9,12 +9,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
-#include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 constexpr auto singleCharacterFile = "内容/单字.txt";
@@ -48,20 +45,8 @@ BenchTrainer::BenchTrainer(std::size_t wordFileBytes, WordFileForm form)
     if (store.empty() || !m_folder.isValid())
         return;
 
-    const QString ownFolder = m_folder.filePath(QStringLiteral("own"));
-    const QString shippedFile = m_folder.filePath(QString::fromUtf8(singleCharacterFile));
     QDir(m_folder.path()).mkdir(QStringLiteral("内容"));
-    m_wordFilePath = shippedFile;
-    if (form == WordFileForm::Utf8Lines) {
-        // The learner's own list, with the shipped file where it belongs.
-        m_wordFilePath = ownFolder + QStringLiteral("/jianwufeihua/") + QString::fromUtf8(singleCharacterFile);
-        const std::string shipped = wordFile(shippedWordFile, WordFileForm::Gbk);
-        QFile file(shippedFile);
-        if (!QDir().mkpath(QFileInfo(m_wordFilePath).path()) || !file.open(QIODevice::WriteOnly)
-            || file.write(shipped.data(), qint64(shipped.size())) != qint64(shipped.size()))
-            return;
-    }
-    QFile file(m_wordFilePath);
+    QFile file(m_folder.filePath(QString::fromUtf8(singleCharacterFile)));
     if (!file.open(QIODevice::WriteOnly) || file.write(store.data(), qint64(store.size())) != qint64(store.size()))
         return;
     file.close();
@@ -69,8 +54,8 @@ BenchTrainer::BenchTrainer(std::size_t wordFileBytes, WordFileForm form)
     Fonts::install();
     m_previousFolder = QDir::currentPath();
     QDir::setCurrent(m_folder.path());
-    // Only the list written above is the learner's own.
-    qputenv("XDG_DATA_HOME", QFile::encodeName(ownFolder));
+    // No word list of the learner's own takes the file's place.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("own"))));
     m_trainer = std::make_unique<Trainer>(PlatformServices { .windowSystem = m_desktop,
                                                              .messageBox = m_messageBox,
                                                              .wait = m_wait,
@@ -91,11 +76,6 @@ BenchTrainer::~BenchTrainer()
 }
 
 MainWindow& BenchTrainer::window() { return m_trainer->window(); }
-
-void BenchTrainer::touchWordFile() const
-{
-    ::utimensat(AT_FDCWD, QFile::encodeName(m_wordFilePath).constData(), nullptr, 0);
-}
 
 bool BenchTrainer::answerCorrectly(Typed typed)
 {

@@ -17,9 +17,8 @@ class MainWindow;
 // of its own whose single-character file holds real characters repeated to
 // the wanted size (or the shipped file as it is), its window shown on
 // whatever platform Qt runs on, drawn in the template's own faces. The file
-// is GBK in the shipped file's place, or UTF-8 with one character a line
-// as a learner's editor saves their own list, in the learner's folder
-// beside the shipped file.
+// is GBK as shipped, or UTF-8 with one character a line as a learner's
+// editor saves their own list.
 class BenchTrainer {
 public:
     static constexpr std::size_t shippedWordFile = 0;
@@ -33,11 +32,6 @@ public:
     ~BenchTrainer();
 
     bool ready() const { return m_ready; }
-    // The single-character file the trainer reads.
-    const QString& wordFilePath() const { return m_wordFilePath; }
-    // Stamps the word file as changed just now, as a learner's editor saving
-    // it again would: the next switch reads it anew.
-    void touchWordFile() const;
     Trainer& trainer() { return *m_trainer; }
     MainWindow& window();
 
@@ -60,7 +54,6 @@ private:
     RecordingShell m_shell;
     RandomDraw m_random;
     QTemporaryDir m_folder;
-    QString m_wordFilePath;
     QString m_previousFolder;
     std::unique_ptr<Trainer> m_trainer;
     bool m_ready = false;

@@ -9,28 +9,23 @@
 //   word_file_bench switch BYTES gbk|utf8 [switches]
 //       starts the trainer on such a file (0 bytes: the shipped file) and
 //       reloads the single characters that many times (15), as a click on
-//       "一个字" does: first each time right after the file was saved
-//       again, so that it is read anew, then, once the file has settled,
-//       unchanged; prints the median time of one reload of each, and the
+//       "一个字" does; prints the median time of one reload, and the
 //       resident memory after the last, all of it and its anonymous part
 //       (where the word store and what reading left behind lie), as
-//       "switch_ms=… saved_switch_ms=… rss_kib=… anon_kib=…".
+//       "switch_ms=… rss_kib=… anon_kib=…".
 #include "bench/BenchTrainer.h"
 
-#include "drill/WordFileCache.h"
 #include "drill/WordSets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -84,29 +79,16 @@ int main(int argc, char** argv)
     // What making the file left free is given back first: what the reloads
     // leave behind is the trainer's.
     ::malloc_trim(0);
-    // A reload's median time, the file saved again before each when asked.
-    const auto reloadMs = [&](bool saved) {
-        std::vector<double> times;
-        for (int i = 0; i < switches; ++i) {
-            if (saved)
-                bench.touchWordFile();
-            QElapsedTimer clock;
-            clock.start();
-            bench.trainer().wordSets().loadWordSet();
-            times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-            QCoreApplication::processEvents();
-        }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    };
-    const double savedMs = reloadMs(true);
-    // A file saved within the settling time before a read is read anew
-    // at every switch; past it, the read that follows is kept.
-    std::this_thread::sleep_for(std::chrono::nanoseconds(WordFileCache::settlingNs)
-                                + std::chrono::milliseconds(100));
-    bench.trainer().wordSets().loadWordSet();
-    const double unchangedMs = reloadMs(false);
-    std::printf("switch_ms=%.3f saved_switch_ms=%.3f rss_kib=%ld anon_kib=%ld\n", unchangedMs, savedMs,
-                BenchTrainer::residentKiB(), BenchTrainer::residentKiB("RssAnon"));
+    std::vector<double> times;
+    for (int i = 0; i < switches; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        bench.trainer().wordSets().loadWordSet();
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        QCoreApplication::processEvents();
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("switch_ms=%.3f rss_kib=%ld anon_kib=%ld\n", times[times.size() / 2], BenchTrainer::residentKiB(),
+                BenchTrainer::residentKiB("RssAnon"));
     return 0;
 }

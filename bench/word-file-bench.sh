@@ -9,9 +9,8 @@
 #           bench/startup_probe: first paint, CPU time to it, memory 1 s
 #           after the map;
 #   switch  bench/word_file_bench: the reload of the single characters in
-#           process, of the file saved again just before and of the file
-#           unchanged since the last (the median of 101 each in each run,
-#           seven runs in turn), and the memory after them.
+#           process (the median of 15 in each run, five runs in turn) and the
+#           memory after it.
 # With a second build directory, its trainer ("before") starts on the same
 # files too, and its word_file_bench, if it has one, switches on them.
 #   bench/word-file-bench.sh <build dir> [starts] [build dir before]
@@ -23,8 +22,7 @@ starts=${2:-15}
 before=${3:-}
 probe=$build/bench/startup_probe
 bench=$build/bench/word_file_bench
-switch_runs=7
-switches=101
+switch_runs=5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_LOGGING_RULES='default.warning=false;qt.qpa.*=false'
@@ -71,7 +69,7 @@ for _ in $(seq 1 "$switch_runs"); do
     tree_bench=${builds[$tree]}/bench/word_file_bench
     [ -x "$tree_bench" ] || continue
     for file in "${files[@]}"; do
-      if line=$("$tree_bench" switch "$(bytes "$file")" "$(form "$file")" "$switches"); then
+      if line=$("$tree_bench" switch "$(bytes "$file")" "$(form "$file")"); then
         echo "$tree-$file switch $line"
       else
         echo "word-file-bench: the switch of $tree on $file failed" >&2

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the word-file table of tools/bench.sh as Markdown: what a large
 single-character file costs the trainer, every figure against the shipped
-file measured in the same run by the same tree.
+file measured in the same run.
 
     bench/word_file_summary.py WORD_FILES_TXT
 
@@ -40,6 +40,8 @@ def medians(path):
 
 def main():
     figures = medians(Path(sys.argv[1]))
+    shipped_start = figures.get(("trainer-shipped", "start"), {})
+    shipped_switch = figures.get(("trainer-shipped", "switch"), {})
 
     def ratio(row, base, name):
         if name not in row or not base.get(name):
@@ -53,23 +55,18 @@ def main():
         return f"{row[name] / KIB_PER_MIB:.1f} MiB ({(row[name] - base[name]) / KIB_PER_MIB:+.1f})"
 
     print("| word file (single characters) | exec → first paint | CPU to first paint | RSS 1 s after the map "
-          "| reload of the single characters, in process | the same, the file saved again just before "
-          "| anonymous RSS after the reloads, in process | goal |")
-    print("|---|---|---|---|---|---|---|---|")
+          "| reload of the single characters, in process | anonymous RSS after 15 reloads, in process | goal |")
+    print("|---|---|---|---|---|---|---|")
     for tree, label in (("trainer", ""), ("before", "before: ")):
-        # Each tree's figures against its own shipped file.
-        shipped_start = figures.get((f"{tree}-shipped", "start"), {})
-        shipped_switch = figures.get((f"{tree}-shipped", "switch"), {})
         for config, name in FILES:
             start = figures.get((f"{tree}-{config}", "start"))
             if start is None:
                 continue
             switch = figures.get((f"{tree}-{config}", "switch"), {})
-            goal = "first paint and reload ≤ 1.05×, ≤ +1 MiB" if config.endswith("60M") and tree == "trainer" else ""
+            goal = "first paint ≤ 1.05×, ≤ +1 MiB" if config.endswith("60M") and tree == "trainer" else ""
             print(f"| {label}{name} | {ratio(start, shipped_start, 'paint_ms')} "
                   f"| {ratio(start, shipped_start, 'cpu_paint_ms')} | {memory(start, shipped_start, 'rss_kib')} "
-                  f"| {ratio(switch, shipped_switch, 'switch_ms')} | {ratio(switch, shipped_switch, 'saved_switch_ms')} "
-                  f"| {memory(switch, shipped_switch, 'anon_kib')} | {goal} |")
+                  f"| {ratio(switch, shipped_switch, 'switch_ms')} | {memory(switch, shipped_switch, 'anon_kib')} | {goal} |")
 
 
 if __name__ == "__main__":

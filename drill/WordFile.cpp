@@ -8,8 +8,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
+
+constexpr auto installedFolder = "内容/";
+constexpr auto ownFolder = "/jianwufeihua/内容/";
 
 // A UTF-8 file holds at most one bad sequence for every so many good ones.
 constexpr std::size_t goodPerBad = 8;
@@ -313,6 +317,13 @@ Loaded load(ByteSource& file, WordFile::Owner owner, std::size_t storeBytes)
     return loaded;
 }
 
+// Whether something by that name is there at all, a dangling link included.
+bool isThere(const QString& path)
+{
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 // What the files log says of a file that was read.
 void logRead(const QString& path, const FileReader& file, const Loaded& loaded)
 {
@@ -353,10 +364,29 @@ Text WordFile::text(std::string_view bytes, Owner owner, std::size_t storeBytes)
     return text(file, owner, storeBytes);
 }
 
-Text WordFile::read(FileReader& file, const QString& path, Owner owner, std::size_t storeBytes)
+Text WordFile::read(const QString& name, std::size_t storeBytes)
 {
-    Loaded loaded = load(file, owner, storeBytes);
-    if (file.failure().empty())
-        logRead(path, file, loaded);
+    const QString own = learnerDataFolder() + QString::fromUtf8(ownFolder) + name;
+    if (isThere(own)) {
+        FileReader file(own);
+        if (file.failure().empty())
+            qCInfo(filesLog, "%s: the learner's own word file", qUtf8Printable(own));
+        Loaded loaded = load(file, Owner::learner, storeBytes);
+        if (file.failure().empty()) {
+            logRead(own, file, loaded);
+            return std::move(loaded.text);
+        }
+        qCInfo(filesLog, "%s: %s, the shipped %s instead", qUtf8Printable(own), file.failure().c_str(),
+               qUtf8Printable(name));
+    }
+    const QString shipped = QString::fromUtf8(installedFolder) + name;
+    FileReader file(shipped);
+    Loaded loaded = load(file, Owner::shipped, storeBytes);
+    if (!file.failure().empty()) {
+        qCInfo(filesLog, "%s: %s, read as empty", qUtf8Printable(QFileInfo(shipped).absoluteFilePath()),
+               file.failure().c_str());
+        return {};
+    }
+    logRead(shipped, file, loaded);
     return std::move(loaded.text);
 }

@@ -9,7 +9,6 @@
 #include <string_view>
 
 class ByteSource;
-class FileReader;
 
 // Where a word file comes from and what its bytes give the word store.
 namespace WordFile {
@@ -43,10 +42,12 @@ constexpr std::size_t wholeFile = std::numeric_limits<std::size_t>::max();
 Text text(ByteSource& file, Owner owner, std::size_t storeBytes = wholeFile);
 Text text(std::string_view bytes, Owner owner = Owner::shipped, std::size_t storeBytes = wholeFile);
 
-// The word store's text of a word file opened at path, at most storeBytes,
-// as text() makes it; once the file has been read without failing, the
-// files log says what came of it: a conversion with its bad sequences, a
-// file cut at maximumFileBytes. Whether it failed, file.failure() tells.
-Text read(FileReader& file, const QString& path, Owner owner, std::size_t storeBytes = wholeFile);
+// The word store's text, at most storeBytes, of the word file of that
+// name: the learner's own when their folder holds one that can be read
+// ($XDG_DATA_HOME/jianwufeihua/内容/, normally
+// ~/.local/share/jianwufeihua/内容/), else the one in 内容/ beside the
+// program. The files log names a learner's own file, a conversion, and
+// why an own file that is there could not be read.
+Text read(const QString& name, std::size_t storeBytes = wholeFile);
 
 } // namespace WordFile

@@ -3,13 +3,13 @@
 
 #include "aids/DrillState.h"
 #include "aids/PinyinHint.h"
+#include "drill/WordFile.h"
 #include "platform/RandomDraw.h"
 #include "window/MainWindow.h"
 #include "window/WordSetTable.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 WordSets::WordSets(MainWindow& window, DrillState& state, RandomDraw& random, PinyinHint& hint)
     : m_window(window)
@@ -42,13 +42,14 @@ void WordSets::loadWordSet()
                               &m_window.错误标签 })
         label->setBackgroundColour(background);
 
-    // The file as it is on disk now: the learner may have changed it since
-    // the last switch. Only as many items as the draw can reach are read.
+    // Read anew every time: the learner may have changed the file. Only as
+    // many items as the draw can reach are read and kept.
     const std::optional<std::size_t> row = wordSetRow(m_state.itemBytes);
     const auto reachableBytes
         = static_cast<std::size_t>(RandomDraw::outcomes) * static_cast<std::size_t>(m_state.itemBytes);
-    Text words = row ? m_wordFiles.read(QString::fromUtf8(wordSetTable[*row].wordFile), reachableBytes) : Text();
-    m_window.载入字词编辑框.setContent(std::move(words));
+    const Text words
+        = row ? WordFile::read(QString::fromUtf8(wordSetTable[*row].wordFile), reachableBytes) : Text();
+    m_window.载入字词编辑框.setContent(words);
     showNextItem();
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drill/WordFileCache.h"
-
 #include <cstddef>
 
 class MainWindow;
@@ -12,8 +10,7 @@ class PinyinHint;
 
 // The word sets of wordSetTable (window/WordSetTable.h) and the drill item:
 // the mode handler switches sets, loadWordSet puts a word file into the word
-// store (read anew unless it is unchanged since it was last read), and
-// showNextItem draws a random item out of it and shows it.
+// store, and showNextItem draws a random item out of it and shows it.
 class WordSets {
 public:
     WordSets(MainWindow& window, DrillState& state, RandomDraw& random, PinyinHint& hint);
@@ -29,6 +26,4 @@ private:
     DrillState& m_state;
     RandomDraw& m_random;
     PinyinHint& m_hint;
-    // The files as last read, not the drill's items: those are the store's.
-    WordFileCache m_wordFiles;
 };

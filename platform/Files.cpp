@@ -38,20 +38,6 @@ const char* notAFile(mode_t mode)
     return "not a regular file";
 }
 
-std::int64_t nanoseconds(const timespec& time)
-{
-    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-FileStamp stampOf(const struct stat& status)
-{
-    return { .device = status.st_dev,
-             .inode = status.st_ino,
-             .size = status.st_size,
-             .modifiedNs = nanoseconds(status.st_mtim),
-             .changedNs = nanoseconds(status.st_ctim) };
-}
-
 } // namespace
 
 FileReader::FileReader(const QString& path)
@@ -78,8 +64,6 @@ FileReader::FileReader(const QString& path)
         ::close(m_fd);
         m_fd = -1;
     }
-    if (m_fd >= 0)
-        m_stamp = stampOf(status);
 }
 
 FileReader::~FileReader()
@@ -125,14 +109,6 @@ void FileReader::rewind()
 {
     m_offset = 0;
     m_cutAtCap = false;
-}
-
-std::optional<FileStamp> fileStamp(const QString& path)
-{
-    struct stat status { };
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return stampOf(status);
 }
 
 MemoryBytes::MemoryBytes(std::string_view bytes, std::size_t pieceBytes)

@@ -3,9 +3,7 @@
 
 #include <QString>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,26 +18,6 @@ constexpr std::size_t maximumFileBytes = std::size_t(64) << 20;
 // file, all without blocking. The learner sees no message; the files log
 // says why.
 std::string readWholeFile(const QString& path, std::size_t mostBytes = maximumFileBytes);
-
-// What tells one content of a file from another without reading it: which
-// file it is (its device and inode), its size, and when its bytes and its
-// inode last changed, in nanoseconds since the epoch. A write to it, a file
-// renamed over it, a change of its permissions or of its times each give
-// another stamp, but for a change that keeps the file and its size within
-// the tick of the file system's clock (up to 2 s on FAT) of the one before.
-struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-
-// The stamp of the regular file at path (a symbolic link followed), as a
-// FileReader would open it now; none when there is no such file.
-std::optional<FileStamp> fileStamp(const QString& path);
 
 // Bytes handed out a piece at a time, in order; rewind() starts again at
 // the first piece.
@@ -66,8 +44,6 @@ public:
     const std::string& failure() const { return m_failure; }
     // Whether the pieces ended at maximumFileBytes with more of the file beyond.
     bool cutAtCap() const { return m_cutAtCap; }
-    // The stamp of the file as it was opened; none when it could not be.
-    const std::optional<FileStamp>& stamp() const { return m_stamp; }
 
     std::string_view next() override;
     void rewind() override;
@@ -78,7 +54,6 @@ private:
     std::size_t m_firstPieceBytes = 0; // while the piece held is the first
     std::string m_failure;
     bool m_cutAtCap = false;
-    std::optional<FileStamp> m_stamp;
     std::unique_ptr<char[]> m_piece;
 };
 

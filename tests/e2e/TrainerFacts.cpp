@@ -9,15 +9,11 @@
 //   trainer_facts word-sets     one set a line in radio order: item bytes,
 //                               word file, radio caption and 1 or 0 for the
 //                               pinyin hint
-//   trainer_facts word-file-settling
-//                               nanoseconds after its last change before
-//                               what is read of a word file is kept
 //   trainer_facts figures CORRECT WRONG MINUTES SECONDS
 //                               the accuracy and the speed the session
 //                               clock shows for those counts and that time
 // Fields are separated by tabs.
 #include "drill/Figures.h"
-#include "drill/WordFileCache.h"
 #include "window/TimeLimits.h"
 #include "window/WordSetTable.h"
 
@@ -30,11 +26,9 @@ namespace {
 
 int usage(const char* program)
 {
-    std::fprintf(
-        stderr,
-        "usage: %s time-limits | starting-limit | word-sets | word-file-settling | figures CORRECT WRONG MINUTES "
-        "SECONDS\n",
-        program);
+    std::fprintf(stderr,
+                 "usage: %s time-limits | starting-limit | word-sets | figures CORRECT WRONG MINUTES SECONDS\n",
+                 program);
     return 2;
 }
 
@@ -54,10 +48,6 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "word-sets") == 0) {
         for (const WordSet& set : wordSetTable)
             std::printf("%d\t%s\t%s\t%d\n", set.itemBytes, set.wordFile, set.radioCaption, set.pinyinHint ? 1 : 0);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "word-file-settling") == 0) {
-        std::printf("%lld\n", static_cast<long long>(WordFileCache::settlingNs));
         return 0;
     }
     if (argc == 6 && std::strcmp(argv[1], "figures") == 0) {

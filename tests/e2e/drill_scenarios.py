@@ -25,7 +25,7 @@ from pinyin_input_method import PinyinInputMethod  # noqa: E402
 from private_input_method import InputMethodMissing  # noqa: E402
 from screen_reader import ScreenReader, ScreenReaderMissing  # noqa: E402
 import trainer_facts  # noqa: E402
-from trainer_session import OWN_FIFO, OWN_FOLDER, OWN_WORDS_FOLDER, StepFailed, TrainerSession  # noqa: E402
+from trainer_session import OWN_FIFO, OWN_FOLDER, StepFailed, TrainerSession  # noqa: E402
 
 SKIPPED = 77
 # A wait that must pass before "the clock did not start" means anything.
@@ -344,42 +344,19 @@ def time_limit_menu(program):
         session.wait_for("the focus back in the input box", lambda: session.is_focused("输入框"))
 
 
-# A learner's own two-character list, as an editor saves it: UTF-8, one word a line;
-# and the same list saved again with other words, byte for byte as long.
+# A learner's own two-character list, as an editor saves it: UTF-8, one word a line.
 OWN_WORDS = ("天空", "大地", "海洋")
-OWN_WORDS_SAVED_AGAIN = ("森林", "河流", "山川")
 OWN_WORD_DRAWS = 12
-KEPT_LINE = "两字.txt: unchanged since it was last read, its words kept"
 
 
 def own_word_list(program):
-    """The learner's own list in ~/.local/share/jianwufeihua/内容/ takes the place of the shipped one;
-    saved again while the trainer runs, it gives its new words at the next switch to its set."""
-    own_words = {"两字.txt": "\n".join(OWN_WORDS) + "\n"}
-    with TrainerSession(program, own_words=own_words, environment={"QT_LOGGING_RULES": "jianwufeihua.files=true"}) \
-            as session:
+    """The learner's own list in ~/.local/share/jianwufeihua/内容/ takes the place of the shipped one."""
+    with TrainerSession(program, own_words={"两字.txt": "\n".join(OWN_WORDS) + "\n"}) as session:
         expect(len(session.caption("当前字词")), 1, "the shipped single characters stay")
         session.click(radio(1))
         select_mode(session, 1)
         draw_from(session, set(OWN_WORDS), OWN_WORD_DRAWS, "the learner's words")
         answer_correctly(session, 1)
-
-        # Once the list has settled, a switch back to its set keeps the words it read...
-        path = os.path.join(session.folder, OWN_WORDS_FOLDER, "两字.txt")
-        time.sleep(max(0.0, os.stat(path).st_mtime + trainer_facts.WORD_FILE_SETTLING_S + 0.2 - time.time()))
-        for row in (0, 1, 0, 1):
-            session.click(radio(row))
-            select_mode(session, row)
-        check(KEPT_LINE in session.program_output(), "the unchanged list should have been kept")
-        # ...and the list saved again in place, as long as before, is read anew at the next one.
-        kept_before = session.program_output().count(KEPT_LINE)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("\n".join(OWN_WORDS_SAVED_AGAIN) + "\n")
-        for row in (0, 1):
-            session.click(radio(row))
-            select_mode(session, row)
-        draw_from(session, set(OWN_WORDS_SAVED_AGAIN), OWN_WORD_DRAWS, "the words saved again")
-        expect(session.program_output().count(KEPT_LINE), kept_before, "the list saved again is not the one kept")
 
 
 def draw_from(session, allowed, draws, what):

@@ -20,8 +20,6 @@ TIME_LIMITS = ()
 STARTING_LIMIT = None
 STARTING_LIMIT_CAPTION = ""
 WORD_SETS = ()
-# How long after a word file was last changed the trainer keeps what it read of it.
-WORD_FILE_SETTLING_S = 0.0
 
 
 def _run(*arguments):
@@ -38,15 +36,13 @@ def _rows(arguments):
 
 def load(program):
     """Reads the tables from the facts program."""
-    global _program, TIME_LIMITS, STARTING_LIMIT, STARTING_LIMIT_CAPTION, WORD_SETS, WORD_FILE_SETTLING_S
+    global _program, TIME_LIMITS, STARTING_LIMIT, STARTING_LIMIT_CAPTION, WORD_SETS
     _program = program
     TIME_LIMITS = tuple(TimeLimit(text, int(seconds), caption) for text, seconds, caption in _rows(["time-limits"]))
     [(row, STARTING_LIMIT_CAPTION)] = _rows(["starting-limit"])
     STARTING_LIMIT = TIME_LIMITS[int(row)]
     WORD_SETS = tuple(WordSet(int(item_bytes), word_file, caption, hint == "1")
                       for item_bytes, word_file, caption, hint in _rows(["word-sets"]))
-    [(settling_ns,)] = _rows(["word-file-settling"])
-    WORD_FILE_SETTLING_S = int(settling_ns) / 1e9
 
 
 def radio_captions():

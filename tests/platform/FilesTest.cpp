@@ -165,18 +165,6 @@ void FilesTest::kindsOfFile()
     const std::optional<std::string> read = readInChild(path);
     QVERIFY2(read.has_value(), "the read blocked or did not end");
     QCOMPARE(*read, bytes);
-    // A regular file has a stamp, a link's the one of its target; the
-    // file as read has the one a look from outside finds.
-    const std::optional<FileStamp> stamp = fileStamp(path);
-    QCOMPARE(stamp.has_value(), logged.isEmpty() || kind == QLatin1String("unreadable"));
-    if (logged.isEmpty()) {
-        QCOMPARE(stamp->size, std::int64_t(bytes.size()));
-        QVERIFY(FileReader(path).stamp() == stamp);
-        if (kind == QLatin1String("link"))
-            QVERIFY(fileStamp(target) == stamp);
-    } else {
-        QVERIFY(!FileReader(path).stamp());
-    }
     // Safe in this process now that the child came back: what the log says.
     const LogCapture log;
     readWholeFile(path);
