@@ -16,6 +16,7 @@
 #include "window/TransparentLabelUnit.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,8 @@ public:
 private:
     // The client area below the menu bar, built before the units, which live on it.
     QWidget* m_client;
+    // The flower both reward units show, read once for the two.
+    QPixmap m_flower;
 
 public:
     // --- units, in stacking order (the first lies on top), each with an English gloss ---
